@@ -1,0 +1,25 @@
+# One static library per area; each links only the areas below it, so tailwick-cli pulls in
+# text, json, platform, ipc and hooks and nothing that draws.
+function(tailwick_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(tailwick_${name} STATIC ${ARG_SOURCES})
+  target_include_directories(tailwick_${name} PUBLIC ${PROJECT_SOURCE_DIR}/include)
+  target_link_libraries(tailwick_${name} PUBLIC ${ARG_DEPENDS})
+endfunction()
+
+tailwick_library(text
+  SOURCES src/text/utf8.cc src/text/unicode_text.cc src/text/graphemes.cc
+  DEPENDS ${UTF8PROC_LIBRARY})
+target_include_directories(tailwick_text PRIVATE ${UTF8PROC_INCLUDE_DIR})
+target_compile_definitions(tailwick_text PRIVATE UTF8PROC_STATIC)
+
+tailwick_library(json
+  SOURCES src/json/json_reader.cc src/json/json_writer.cc
+  DEPENDS nlohmann_json::nlohmann_json)
+
+tailwick_library(platform
+  SOURCES src/platform/paths.cc src/platform/stdin_reader.cc src/platform/child_process.cc)
+
+tailwick_library(ipc
+  SOURCES src/ipc/ipc_message.cc src/ipc/ipc_client.cc
+  DEPENDS tailwick_text tailwick_json tailwick_platform)
