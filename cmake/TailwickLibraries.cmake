@@ -15,7 +15,7 @@ target_compile_definitions(tailwick_text PRIVATE UTF8PROC_STATIC)
 
 tailwick_library(json
   SOURCES src/json/json_reader.cc src/json/json_writer.cc
-  DEPENDS nlohmann_json::nlohmann_json)
+  DEPENDS nlohmann_json::nlohmann_json tailwick_text)
 
 tailwick_library(platform
   SOURCES src/platform/paths.cc src/platform/stdin_reader.cc src/platform/child_process.cc)
@@ -23,3 +23,16 @@ tailwick_library(platform
 tailwick_library(ipc
   SOURCES src/ipc/ipc_message.cc src/ipc/ipc_client.cc
   DEPENDS tailwick_text tailwick_json tailwick_platform)
+
+tailwick_library(hooks
+  SOURCES
+    src/hooks/ai_coding_tool.cc
+    src/hooks/agent_hook_spec.cc
+    src/hooks/tool_configuration.cc
+    src/hooks/tool_detection.cc
+    src/hooks/ai_hook_bridge_error.cc
+    src/hooks/hook_helpers.cc
+  DEPENDS tailwick_ipc tailwick_text tailwick_json tailwick_platform)
+# Hook entries name the installed tailwick-cli when no other copy is found.
+target_compile_definitions(tailwick_hooks PRIVATE
+  TAILWICK_INSTALL_BINDIR="${CMAKE_INSTALL_FULL_BINDIR}")

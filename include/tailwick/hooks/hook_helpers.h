@@ -1,0 +1,47 @@
+// The pieces every hook translator is built from: reading the payload an AI tool sends, choosing
+// the event name among several candidates, and turning a tool name into a short bubble text.
+//
+// Pure functions without state; they never fail. Malformed input only means less is known.
+#pragma once
+
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "tailwick/json/json.h"
+
+namespace tailwick::hooks {
+
+// How many characters (extended grapheme clusters) of a tool name a label keeps, and of a
+// payload's message a bubble shows.
+inline constexpr std::size_t kToolLabelCharacters = 24;
+inline constexpr std::size_t kMessageCharacters = 36;
+
+// The JSON object a tool wrote, or nothing for empty bytes, malformed JSON, truncated input or a
+// top level that is not an object.
+std::optional<Json> parseHookPayload(std::string_view bytes);
+
+// The payload member `key` when it is a string; a member of any other type counts as absent.
+// The view points into `payload`.
+std::optional<std::string_view> payloadString(const std::optional<Json>& payload,
+                                              std::string_view key);
+
+// The first candidate that is present and not blank, trimmed of white space and line breaks.
+// Nothing when every candidate is absent or blank.
+std::optional<std::string> firstNonBlank(
+    std::span<const std::optional<std::string_view>> candidates);
+std::optional<std::string> firstNonBlank(
+    std::initializer_list<std::optional<std::string_view>> candidates);
+
+// The name of the tool an event is about, untrimmed: the "name" string of the "toolCall" object,
+// else "tool_name", else "toolName", else "command".
+std::optional<std::string> extractToolName(const std::optional<Json>& payload);
+
+// "Using " and the first 24 characters of the name's last piece, the pieces being separated by
+// "/" and ":" (so "server/tools:run" gives "Using run"). A name with no piece at all, such as
+// "///", is used whole. Nothing for an absent or blank name, or a blank last piece.
+std::optional<std::string> shortToolLabel(std::optional<std::string_view> name);
+
+}  // namespace tailwick::hooks
