@@ -1,0 +1,184 @@
+// The messaging commands through the real binary: what a person sees and what the pet receives.
+#include <gtest/gtest.h>
+
+#include "support/pet_sandbox.h"
+
+namespace tailwick::testing {
+namespace {
+
+const char* const kUsageLines[] = {
+    "tailwick-cli \xE2\x80\x94 Send local status updates & hook events to Tailwick.app",
+    "",
+    "USAGE:",
+    "  tailwick-cli notify <thinking|working|done|needs_input|error|idle> [--message \"...\"] "
+    "[--ttl N] "
+    "[--source \"...\"]",
+    "  tailwick-cli pin \"<message>\" | --clear",
+    "  tailwick-cli wrap -- <command> [args...]",
+    "  tailwick-cli ai-hook [EventName]",
+    "  tailwick-cli antigravity-hook [EventName]",
+    "  tailwick-cli claude-hook [EventName]",
+    "  tailwick-cli cursor-hook [EventName]",
+    "  tailwick-cli windsurf-hook [EventName]",
+    "  tailwick-cli gemini-cli-hook [EventName]",
+    "  tailwick-cli codex-hook [PayloadJSON]",
+    "  tailwick-cli install-hooks "
+    "<antigravity|claude|cursor|windsurf|gemini-cli|codex|qwen|droid|auggie|junie|qoder|copilot|"
+    "grok|kiro|all>",
+    "  tailwick-cli uninstall-hooks "
+    "<antigravity|claude|cursor|windsurf|gemini-cli|codex|qwen|droid|auggie|junie|qoder|copilot|"
+    "grok|kiro|all>",
+    "  tailwick-cli ping",
+    "  tailwick-cli fetch",
+    "  tailwick-cli focus <start|stop>",
+    "  tailwick-cli pet",
+};
+
+std::string usageText() {
+  std::string text;
+  for (const char* line : kUsageLines) text += std::string(line) + "\n";
+  return text;
+}
+
+TEST(Usage, IsNineteenLinesByteForByte) {
+  ASSERT_EQ(std::size(kUsageLines), 19u);
+  PetSandbox sandbox;
+  const CliRun run = sandbox.run({"--help"});
+  EXPECT_EQ(run.standardOutput, usageText());
+  EXPECT_EQ(run.standardError, "");
+  EXPECT_EQ(run.exitStatus, 0);
+}
+
+TEST(Usage, StatusesForHelpAndMistakes) {
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+  } cases[] = {
+      {{}, 0},
+      {{"-h"}, 0},
+      {{"help"}, 0},
+      {{"--help"}, 0},
+      {{"bark"}, 1},
+      {{"Notify", "done"}, 1},
+      {{"notify"}, 1},
+      {{"notify", "Working"}, 1},
+      {{"notify", "sleepy", "--message", "x"}, 1},
+      {{"pin"}, 1},
+      {{"focus"}, 1},
+      {{"focus", "START"}, 1},
+      {{"wrap"}, 1},
+      {{"wrap", "--"}, 1},
+      {{"HELP"}, 1},
+  };
+  PetSandbox sandbox;
+  const auto pet = sandbox.startPet();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const CliRun run = sandbox.run(c.arguments);
+    EXPECT_EQ(run.standardOutput, usageText());
+    EXPECT_EQ(run.standardError, "");
+    EXPECT_EQ(run.exitStatus, c.status);
+  }
+  EXPECT_TRUE(pet->connections().empty());
+}
+
+TEST(MessagingCommands, SendOneJSONLineEach) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* line;
+  } cases[] = {
+      {{"notify", "done"}, R"({"source":"cli","state":"done","type":"agent_state"})"},
+      {{"notify", "working", "--ttl", "abc", "--message", "hi"},
+       R"({"message":"hi","source":"cli","state":"working","type":"agent_state"})"},
+      {{"notify", "needs_input", "-m", "Approve? \"yes\"", "--ttl", "6.0", "--source", "ci/bot"},
+       R"({"message":"Approve? \"yes\"","source":"ci/bot","state":"needs_input","ttl":6,"type":"agent_state"})"},
+      {{"notify", "done", "--message"}, R"({"source":"cli","state":"done","type":"agent_state"})"},
+      {{"pin", "hello", "world"}, R"({"message":"hello world","type":"pin"})"},
+      {{"pin", "--clear"}, R"({"type":"pin"})"},
+      {{"pin", "-c"}, R"({"type":"pin"})"},
+      {{"fetch"}, R"({"action":"fetch","type":"action"})"},
+      {{"pet"}, R"({"action":"pet","type":"action"})"},
+      {{"focus", "start"}, R"({"action":"focus_start","type":"action"})"},
+      {{"focus", "stop"}, R"({"action":"focus_stop","type":"action"})"},
+  };
+  PetSandbox sandbox;
+  const auto pet = sandbox.startPet();
+  std::size_t expectedConnections = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const CliRun run = sandbox.run(c.arguments);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.standardOutput, "");
+    EXPECT_EQ(run.standardError, "");
+    const auto received = pet->waitForConnections(++expectedConnections);
+    ASSERT_EQ(received.size(), expectedConnections);
+    EXPECT_EQ(received.back(), std::string(c.line) + "\n");
+  }
+}
+
+TEST(MessagingCommands, ReportAnAbsentPetButStillSucceed) {
+  PetSandbox sandbox;
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{"notify", "idle"},
+                                                    {"pin", "x"},
+                                                    {"fetch"},
+                                                    {"pet"},
+                                                    {"focus", "stop"}}) {
+    SCOPED_TRACE(arguments.front());
+    const CliRun run = sandbox.run(arguments);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_EQ(run.standardOutput, "");
+    EXPECT_EQ(run.standardError, "tailwick-cli: Tailwick is not running (could not connect to " +
+                                     sandbox.socketPath() + ")\n");
+  }
+}
+
+TEST(MessagingCommands, UnencodableTTLFailsWithStatusOne) {
+  PetSandbox sandbox;
+  const auto pet = sandbox.startPet();
+  for (const char* ttl : {"inf", "nan"}) {
+    SCOPED_TRACE(ttl);
+    const CliRun run = sandbox.run({"notify", "working", "--ttl", ttl});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.standardError, "tailwick-cli: failed to encode IPC payload\n");
+  }
+  EXPECT_TRUE(pet->connections().empty());
+}
+
+TEST(MessagingCommands, SocketPathTooLongIsReported) {
+  PetSandbox sandbox;
+  const std::string deep = (sandbox.root().path() / std::string(120, 'd')).string();
+  const CliRun run =
+      runCli({"notify", "done"}, {}, {{"HOME", sandbox.home().string()}, {"XDG_DATA_HOME", deep}});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.standardError, "tailwick-cli: socket path too long\n");
+}
+
+TEST(Ping, TellsWhetherSomethingListens) {
+  PetSandbox sandbox;
+  CliRun run = sandbox.run({"ping"});
+  EXPECT_EQ(run.standardOutput, "Tailwick is not running\n");
+  EXPECT_EQ(run.standardError, "");
+  EXPECT_EQ(run.exitStatus, 1);
+
+  const auto pet = sandbox.startPet();
+  run = sandbox.run({"ping"});
+  EXPECT_EQ(run.standardOutput, "Tailwick is running\n");
+  EXPECT_EQ(run.exitStatus, 0);
+  // The connection carried nothing.
+  EXPECT_EQ(pet->waitForConnections(1), std::vector<std::string>{""});
+}
+
+TEST(MessagingCommands, UseTheHomeFolderWhenNoDataFolderIsSet) {
+  PetSandbox sandbox;
+  std::filesystem::create_directories(sandbox.home() / ".local/share/Tailwick");
+  SocketListener pet((sandbox.home() / ".local/share/Tailwick/tailwick.sock").string());
+  const CliRun run =
+      runCli({"fetch"}, {}, {{"HOME", sandbox.home().string()}, {"XDG_DATA_HOME", ""}});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.standardError, "");
+  EXPECT_EQ(pet.waitForConnections(1),
+            std::vector<std::string>{"{\"action\":\"fetch\",\"type\":\"action\"}\n"});
+}
+
+}  // namespace
+}  // namespace tailwick::testing
