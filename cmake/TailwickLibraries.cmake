@@ -32,6 +32,9 @@ tailwick_library(hooks
     src/hooks/tool_detection.cc
     src/hooks/ai_hook_bridge_error.cc
     src/hooks/hook_helpers.cc
+    src/hooks/event_rules.cc
+    src/hooks/tool_translators.cc
+    src/hooks/generic_translators.cc
   DEPENDS tailwick_ipc tailwick_text tailwick_json tailwick_platform)
 # Hook entries name the installed tailwick-cli when no other copy is found.
 target_compile_definitions(tailwick_hooks PRIVATE

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "command_result.h"
+#include "hook_commands.h"
 #include "messaging_commands.h"
 #include "wrap_command.h"
 
@@ -27,9 +28,24 @@ CommandResult runHelp(const Arguments&) { return usage(0); }
 
 // Tried in order; command words are compared exactly.
 constexpr Command kCommands[] = {
-    {"notify", runNotify}, {"pin", runPin},   {"wrap", runWrap},   {"ping", runPing},
-    {"fetch", runFetch},   {"pet", runPet},   {"focus", runFocus}, {"-h", runHelp},
-    {"--help", runHelp},   {"help", runHelp},
+    {"notify", runNotify},
+    {"pin", runPin},
+    {"wrap", runWrap},
+    {"antigravity-hook", runAntigravityHook},
+    {"claude-hook", runClaudeHook},
+    {"cursor-hook", runCursorHook},
+    {"windsurf-hook", runWindsurfHook},
+    {"gemini-cli-hook", runGeminiCLIHook},
+    {"agent-hook", runAgentHook},
+    {"codex-hook", runCodexHook},
+    {"ai-hook", runAIHook},
+    {"ping", runPing},
+    {"fetch", runFetch},
+    {"pet", runPet},
+    {"focus", runFocus},
+    {"-h", runHelp},
+    {"--help", runHelp},
+    {"help", runHelp},
 };
 
 CommandResult dispatch(const Arguments& arguments) {
