@@ -31,7 +31,8 @@ std::string describe(const IPCMessage& message) {
     if (agent->source) text += ", from " + *agent->source;
     return text;
   }
-  if (const auto* action = message.asAction()) return "action " + std::string(tailwick::rawValue(action->action));
+  if (const auto* action = message.asAction())
+    return "action " + std::string(tailwick::rawValue(action->action));
   const auto* pin = message.asPinMessage();
   return pin->text ? "pin \"" + *pin->text + "\"" : "pin cleared";
 }
@@ -65,7 +66,8 @@ int main(int argc, char** argv) {
   ::unlink(path.c_str());
   if (::bind(listener.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
       ::listen(listener.get(), 16) != 0) {
-    std::fprintf(stderr, "tailwick-listen: cannot listen at %s: %s\n", path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "tailwick-listen: cannot listen at %s: %s\n", path.c_str(),
+                 std::strerror(errno));
     return 1;
   }
   std::printf("listening at %s\n", path.c_str());
@@ -80,7 +82,8 @@ int main(int argc, char** argv) {
     if (line.back() == '\n') line.pop_back();
     const tailwick::Result<IPCMessage> decoded = IPCMessage::decode(line);
     std::printf("pet <- %s\n       %s\n", line.c_str(),
-                decoded.ok() ? describe(*decoded).c_str() : ("not understood: " + decoded.description()).c_str());
+                decoded.ok() ? describe(*decoded).c_str()
+                             : ("not understood: " + decoded.description()).c_str());
     std::fflush(stdout);
   }
   ::unlink(path.c_str());
