@@ -30,6 +30,9 @@ TEST(ParseHookPayload, AcceptsOnlyAJSONObject) {
       {"comment", "{} // note", false},
       {"invalid UTF-8 in a string", "{\"a\":\"\xFF\"}", false},
       {"two documents", "{}{}", false},
+      // Nesting as deep as a full payload allows must neither overflow the stack nor be refused.
+      {"deeply nested", R"({"a":)" + std::string(30000, '[') + std::string(30000, ']') + "}", true},
+      {"deeply nested and cut off", R"({"a":)" + std::string(65000, '['), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
