@@ -18,7 +18,8 @@ tailwick_library(json
   DEPENDS nlohmann_json::nlohmann_json tailwick_text)
 
 tailwick_library(platform
-  SOURCES src/platform/paths.cc src/platform/stdin_reader.cc src/platform/child_process.cc)
+  SOURCES src/platform/paths.cc src/platform/stdin_reader.cc src/platform/child_process.cc
+    src/platform/atomic_file.cc)
 
 tailwick_library(ipc
   SOURCES src/ipc/ipc_message.cc src/ipc/ipc_client.cc
@@ -35,6 +36,14 @@ tailwick_library(hooks
     src/hooks/event_rules.cc
     src/hooks/tool_translators.cc
     src/hooks/generic_translators.cc
+    src/hooks/hook_command_text.cc
+    src/hooks/json_config_file.cc
+    src/hooks/hook_lists.cc
+    src/hooks/json_hook_installer.cc
+    src/hooks/codex_notify_line.cc
+    src/hooks/standalone_hook_files.cc
+    src/hooks/install_dispatch.cc
+    src/hooks/install_state.cc
   DEPENDS tailwick_ipc tailwick_text tailwick_json tailwick_platform)
 # Hook entries name the installed tailwick-cli when no other copy is found.
 target_compile_definitions(tailwick_hooks PRIVATE

@@ -11,6 +11,7 @@
 
 #include "command_result.h"
 #include "hook_commands.h"
+#include "install_commands.h"
 #include "messaging_commands.h"
 #include "wrap_command.h"
 
@@ -26,6 +27,14 @@ struct Command {
 
 CommandResult runHelp(const Arguments&) { return usage(0); }
 
+// Argument 0 as the process was started with; install-hooks turns it into the path that hook
+// entries run.
+std::string_view invocationPath;
+
+CommandResult runInstall(const Arguments& arguments) {
+  return runInstallHooks(arguments, invocationPath);
+}
+
 // Tried in order; command words are compared exactly.
 constexpr Command kCommands[] = {
     {"notify", runNotify},
@@ -39,6 +48,8 @@ constexpr Command kCommands[] = {
     {"agent-hook", runAgentHook},
     {"codex-hook", runCodexHook},
     {"ai-hook", runAIHook},
+    {"install-hooks", runInstall},
+    {"uninstall-hooks", runUninstallHooks},
     {"ping", runPing},
     {"fetch", runFetch},
     {"pet", runPet},
@@ -71,6 +82,7 @@ void writeAll(int fd, std::string_view text) {
 int main(int argc, char** argv) {
   using namespace tailwick::cli;
   const Arguments arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  if (argc > 0) invocationPath = argv[0];
   const CommandResult result = dispatch(arguments);
   // A reader that went away must not turn a hook's exit 0 into death by signal. Set only now, so
   // a wrapped command never inherits the ignored signal.

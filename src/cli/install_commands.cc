@@ -1,0 +1,148 @@
+#include "install_commands.h"
+
+#include <unistd.h>
+
+#include <system_error>
+
+#include "tailwick/hooks/install_dispatch.h"
+#include "tailwick/hooks/install_state.h"
+#include "tailwick/hooks/tool_configuration.h"
+#include "tailwick/hooks/tool_detection.h"
+#include "tailwick/text/unicode_text.h"
+
+namespace tailwick::cli {
+namespace {
+
+using hooks::AICodingTool;
+
+struct ToolAlias {
+  std::string_view word;
+  AICodingTool tool;
+};
+
+// Words people type for the six tools with installers of their own; the bare "gemini" means
+// Antigravity. Any other word must be a tool identifier.
+constexpr ToolAlias kToolAliases[] = {
+    {"antigravity", AICodingTool::antigravity}, {"gemini", AICodingTool::antigravity},
+    {"claude", AICodingTool::claudeCode},       {"claude-code", AICodingTool::claudeCode},
+    {"cursor", AICodingTool::cursor},           {"windsurf", AICodingTool::windsurf},
+    {"gemini-cli", AICodingTool::geminiCLI},    {"geminicli", AICodingTool::geminiCLI},
+    {"codex", AICodingTool::codexCLI},          {"codex-cli", AICodingTool::codexCLI},
+};
+
+constexpr std::string_view kAllTarget = "all";
+constexpr std::string_view kInstallFailure = "failed to install hooks: ";
+constexpr std::string_view kUninstallFailure = "failed to uninstall hooks: ";
+
+bool isExecutableFile(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string errorLine(std::string_view what, std::string_view detail) {
+  return std::string(kErrorPrefix) + std::string(what) + std::string(detail) + "\n";
+}
+
+CommandResult failure(std::string line) { return {1, {}, std::move(line)}; }
+
+CommandResult unknownTarget(const std::string& target) {
+  return failure(errorLine("unknown target '", target + "'"));
+}
+
+std::string displayNames(const std::vector<AICodingTool>& tools) {
+  std::string names;
+  for (AICodingTool tool : tools) {
+    if (!names.empty()) names += ", ";
+    names += hooks::displayName(tool);
+  }
+  return names;
+}
+
+CommandResult installEverywhere(const std::string& cliPath) {
+  const hooks::BulkInstallOutcome outcome = hooks::installDetectedTools(cliPath);
+  if (!outcome.installed.empty()) {
+    return {0, "Installed Tailwick hooks for: " + displayNames(outcome.installed) + "\n", {}};
+  }
+  // Tools were found but every one refused: saying that none was found, and installing
+  // Antigravity instead, would hide why nothing works.
+  if (!outcome.failed.empty()) {
+    CommandResult result{1, {}, {}};
+    for (const auto& [tool, error] : outcome.failed) {
+      result.standardError += errorLine(kInstallFailure, error.description);
+    }
+    return result;
+  }
+  // Announced only once it is true.
+  if (Status installed = hooks::install(AICodingTool::antigravity, cliPath); !installed.ok()) {
+    return failure(errorLine(kInstallFailure, installed.description()));
+  }
+  return {
+      0, "No AI tool directories detected; installed Gemini Antigravity hooks as default.\n", {}};
+}
+
+}  // namespace
+
+std::optional<AICodingTool> parseToolName(std::string_view word) {
+  const std::string lowered = text::lowercased(word);
+  for (const ToolAlias& alias : kToolAliases) {
+    if (alias.word == lowered) return alias.tool;
+  }
+  return hooks::codingToolFromRaw(lowered);
+}
+
+std::string resolveCLIPath(std::string_view invocationPath,
+                           const std::filesystem::path& runningExecutable) {
+  if (invocationPath.starts_with('/')) {
+    const std::filesystem::path standardized =
+        std::filesystem::path(invocationPath).lexically_normal();
+    if (isExecutableFile(standardized)) return standardized.string();
+  } else {
+    // Started through the search path (or a relative path): the name alone says nowhere, but the
+    // system knows which file it is running, and hook entries must name one that exists.
+    std::error_code error;
+    const std::filesystem::path running = std::filesystem::read_symlink(runningExecutable, error);
+    if (!error && running.is_absolute() && isExecutableFile(running)) return running.string();
+  }
+  return hooks::defaultCLIPath(std::nullopt);
+}
+
+CommandResult runInstallHooks(const Arguments& arguments, std::string_view invocationPath) {
+  if (arguments.size() < 2) return usage(1);
+  const std::string& target = arguments[1];
+  const std::string cliPath = resolveCLIPath(invocationPath);
+  if (text::lowercased(target) == kAllTarget) return installEverywhere(cliPath);
+
+  const std::optional<AICodingTool> tool = parseToolName(target);
+  if (!tool) return unknownTarget(target);
+  if (Status installed = hooks::install(*tool, cliPath); !installed.ok()) {
+    return failure(errorLine(kInstallFailure, installed.description()));
+  }
+  return {0,
+          "Installed Tailwick " + std::string(hooks::displayName(*tool)) + " hooks at " +
+              hooks::defaultConfigURL(*tool).string() + "\n",
+          {}};
+}
+
+CommandResult runUninstallHooks(const Arguments& arguments) {
+  if (arguments.size() < 2) return usage(1);
+  const std::string& target = arguments[1];
+  if (text::lowercased(target) == kAllTarget) {
+    // Best effort across the catalogue: a tool whose file is refused keeps it as it is.
+    for (AICodingTool tool : hooks::kAllCodingTools) {
+      [[maybe_unused]] const Status ignored = hooks::uninstall(tool);
+    }
+    return {0, "Removed Tailwick hooks from all supported AI tool configs.\n", {}};
+  }
+
+  const std::optional<AICodingTool> tool = parseToolName(target);
+  if (!tool) return unknownTarget(target);
+  if (Status removed = hooks::uninstall(*tool); !removed.ok()) {
+    return failure(errorLine(kUninstallFailure, removed.description()));
+  }
+  return {0,
+          "Removed Tailwick " + std::string(hooks::displayName(*tool)) + " hooks from " +
+              hooks::defaultConfigURL(*tool).string() + "\n",
+          {}};
+}
+
+}  // namespace tailwick::cli

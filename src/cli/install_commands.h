@@ -1,0 +1,42 @@
+// `install-hooks <tool|all>` and `uninstall-hooks <tool|all>`: add or remove the hook entries that
+// make an AI coding tool run tailwick-cli on its events, and report the outcome in one line.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "command_result.h"
+#include "tailwick/hooks/ai_coding_tool.h"
+
+namespace tailwick::cli {
+
+// Where this executable shows itself on Linux.
+inline constexpr std::string_view kRunningExecutableLink = "/proc/self/exe";
+
+// The tool a typed target names, after lower-casing: a tool identifier, or one of the aliases
+// "gemini" (Antigravity, not Gemini CLI), "claude-code", "geminicli" and "codex-cli".
+std::optional<hooks::AICodingTool> parseToolName(std::string_view word);
+
+// The path hook entries should run. An absolute `invocationPath` (argument 0), with "." and ".."
+// resolved and links left alone, when it is an executable file. Otherwise, as when the tool was
+// started through the search path, the executable this process runs (read through
+// `runningExecutable`) when that is an executable file. Failing both, defaultCLIPath.
+std::string resolveCLIPath(
+    std::string_view invocationPath,
+    const std::filesystem::path& runningExecutable = std::filesystem::path(kRunningExecutableLink));
+
+// Without a target: the usage text, status 1. "all": every detected tool (see
+// installDetectedTools), "Installed Tailwick hooks for: <names>"; when no tool is detected,
+// Antigravity at its default file, announced as the default. One tool: "Installed Tailwick
+// <name> hooks at <default file>". Failures: "tailwick-cli: failed to install hooks: <why>" or
+// "tailwick-cli: unknown target '<target as typed>'" on standard error, status 1.
+CommandResult runInstallHooks(const Arguments& arguments, std::string_view invocationPath);
+
+// Without a target: the usage text, status 1. "all": every tool, failures ignored, "Removed
+// Tailwick hooks from all supported AI tool configs.". One tool: "Removed Tailwick <name> hooks
+// from <default file>", or "tailwick-cli: failed to uninstall hooks: <why>" with status 1.
+CommandResult runUninstallHooks(const Arguments& arguments);
+
+}  // namespace tailwick::cli

@@ -1,0 +1,31 @@
+#include "tailwick/hooks/json_config_file.h"
+
+#include "tailwick/hooks/ai_hook_bridge_error.h"
+#include "tailwick/platform/atomic_file.h"
+
+namespace tailwick::hooks {
+
+Result<std::optional<Json>> readJSONObject(const std::filesystem::path& location) {
+  Result<std::optional<std::string>> bytes = platform::readWholeFile(location);
+  if (!bytes.ok()) return bytes.error();
+  if (!bytes->has_value()) return std::optional<Json>();
+  // A tool that created its settings file without writing to it yet has no settings at all.
+  if ((*bytes)->empty()) return std::optional<Json>(Json::object());
+
+  Result<Json> document = json::parse(**bytes);
+  if (!document.ok()) return document.error();
+  if (!document->is_object()) return AIHookBridgeError::invalidJSONObject(location).toError();
+  return std::optional<Json>(std::move(document).value());
+}
+
+Status writeJSONObject(const Json& root, const std::filesystem::path& location) {
+  // Formatted before anything is touched, so a value without a JSON form creates no folder.
+  Result<std::string> text = json::formatFile(root);
+  if (!text.ok()) return text.error();
+  if (Status created = platform::createDirectories(location.parent_path()); !created.ok()) {
+    return created;
+  }
+  return platform::replaceFileAtomically(location, *text);
+}
+
+}  // namespace tailwick::hooks
