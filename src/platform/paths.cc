@@ -1,10 +1,10 @@
 #include "tailwick/platform/paths.h"
 
-#include <pwd.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <vector>
+#include <fstream>
+#include <string>
 
 namespace tailwick::platform {
 namespace {
@@ -14,14 +14,26 @@ const char* nonEmptyEnvironment(const char* name) {
   return value && *value ? value : nullptr;
 }
 
+// The home folder of the current user's line in /etc/passwd
+// ("name:password:uid:gid:gecos:home:shell"). The file is read directly rather than through
+// getpwuid: tailwick-cli is linked statically for its start-up time, and glibc's static password
+// lookup needs the shared NSS modules of the very glibc it was built with. Users known only to a
+// directory service always have HOME set by login.
 std::filesystem::path passwordDatabaseHome() {
-  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
-  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
-  passwd entry{};
-  passwd* found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-      found->pw_dir && *found->pw_dir) {
-    return found->pw_dir;
+  const std::string uid = std::to_string(::getuid());
+  std::ifstream passwd("/etc/passwd");
+  for (std::string line; std::getline(passwd, line);) {
+    std::size_t fieldStart = 0;
+    std::string fields[7];
+    int count = 0;
+    for (; count < 7; ++count) {
+      const std::size_t colon = line.find(':', fieldStart);
+      fields[count] = line.substr(
+          fieldStart, colon == std::string::npos ? std::string::npos : colon - fieldStart);
+      if (colon == std::string::npos) break;
+      fieldStart = colon + 1;
+    }
+    if (count >= 5 && fields[2] == uid && !fields[5].empty()) return fields[5];
   }
   // With no home at all, the root folder: only an administrator can create files under it, so
   // nothing is ever sent to a socket someone else planted.

@@ -1,5 +1,7 @@
 // The messaging commands through the real binary: what a person sees and what the pet receives.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include "support/pet_sandbox.h"
 
@@ -178,6 +180,16 @@ TEST(MessagingCommands, UseTheHomeFolderWhenNoDataFolderIsSet) {
   EXPECT_EQ(run.standardError, "");
   EXPECT_EQ(pet.waitForConnections(1),
             std::vector<std::string>{"{\"action\":\"fetch\",\"type\":\"action\"}\n"});
+}
+
+TEST(MessagingCommands, FallBackToThePasswordFileWithoutAHome) {
+  const passwd* entry = ::getpwuid(::getuid());
+  ASSERT_NE(entry, nullptr);
+  const CliRun run = runCli({"notify", "done"}, {}, {{"HOME", ""}, {"XDG_DATA_HOME", ""}});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.standardError, "tailwick-cli: Tailwick is not running (could not connect to " +
+                                   std::string(entry->pw_dir) +
+                                   "/.local/share/Tailwick/tailwick.sock)\n");
 }
 
 }  // namespace
