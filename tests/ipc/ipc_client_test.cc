@@ -1,7 +1,13 @@
 #include "tailwick/ipc/ipc_client.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <cstring>
+#include <thread>
 
 #include "support/socket_listener.h"
 #include "support/temp_dir.h"
@@ -58,17 +64,39 @@ TEST(ConnectSocket, RefusesPathsThatDoNotFitTheAddress) {
   EXPECT_EQ(tooLong.description(), "socket path too long");
 }
 
-TEST(SendMessage, SurvivesAPeerThatClosesAtOnce) {
-  // Writing to a socket whose reader is gone raises SIGPIPE unless the send suppresses it;
-  // reaching the end of this test is the proof.
+// A peer that accepts every connection and closes it without reading a byte.
+class RudePeer {
+ public:
+  explicit RudePeer(const std::string& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    EXPECT_EQ(::bind(fd_.get(), reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(fd_.get(), 8), 0);
+    thread_ = std::thread([this] {
+      for (int i = 0; i < kConnections; ++i) UniqueFd(::accept(fd_.get(), nullptr, nullptr));
+    });
+  }
+  ~RudePeer() { thread_.join(); }
+  static constexpr int kConnections = 20;
+
+ private:
+  UniqueFd fd_;
+  std::thread thread_;
+};
+
+TEST(SendMessage, SurvivesAPeerThatClosesWithoutReading) {
+  // A write to a socket whose reader is gone raises SIGPIPE, which would kill the hook, unless
+  // the send suppresses it. A message far larger than the socket buffer makes the write outlast
+  // the peer; reaching the end of this test is the proof.
+  ::signal(SIGPIPE, SIG_DFL);
   TempDir folder;
   const std::string path = (folder.path() / "tailwick.sock").string();
-  SocketListener pet(path);
-  for (int i = 0; i < 20; ++i) {
-    EXPECT_EQ(sendMessage(IPCMessage::pinMessage(std::string(200000, 'x')), path).outcome,
+  RudePeer peer(path);
+  for (int i = 0; i < RudePeer::kConnections; ++i) {
+    EXPECT_EQ(sendMessage(IPCMessage::pinMessage(std::string(4'000'000, 'x')), path).outcome,
               SendOutcome::sent);
   }
-  EXPECT_EQ(pet.waitForConnections(20).size(), 20u);
 }
 
 TEST(DefaultSocketPath, LivesInTheTailwickDataFolder) {
