@@ -64,6 +64,22 @@ Json newEntry(const HookListSettings& settings, std::string_view cliPath, std::s
   return group;
 }
 
+// A group that is own through its handlers but also holds handlers of the user's (added by hand
+// next to ours) keeps theirs; nothing when the entry holds nothing of the user's.
+std::optional<Json> withoutOwnHandlers(const Json& entry) {
+  if (commandHasMarker(entry)) return std::nullopt;
+  const Json* handlers = json::arrayMember(entry, kHooksKey);
+  if (!handlers) return std::nullopt;
+  Json theirs = Json::array();
+  for (const Json& handler : *handlers) {
+    if (!commandHasMarker(handler)) theirs.push_back(handler);
+  }
+  if (theirs.empty()) return std::nullopt;
+  Json kept = entry;
+  kept[std::string(kHooksKey)] = std::move(theirs);
+  return kept;
+}
+
 }  // namespace
 
 std::optional<HookListSettings> hookListSettings(AICodingTool tool) {
@@ -95,7 +111,11 @@ void purgeOwnHookEntries(Json& hooks) {
     // Only objects can be own; anything else in a list is the user's and stays where it is.
     Json kept = Json::array();
     for (Json& element : list) {
-      if (!isOwnHookEntry(element)) kept.push_back(std::move(element));
+      if (!isOwnHookEntry(element)) {
+        kept.push_back(std::move(element));
+      } else if (std::optional<Json> theirs = withoutOwnHandlers(element)) {
+        kept.push_back(std::move(*theirs));
+      }
     }
     if (kept.empty()) {
       emptied.push_back(event);

@@ -51,8 +51,9 @@ HookListSettings agentHookListSettings(const AgentHookSpec& spec);
 bool isOwnHookEntry(const Json& entry);
 
 // Removes the own entries from every list in `hooks` (event name to list), whatever the event.
-// Elements that are not own, of any type, stay in order; a list left empty, or empty to begin
-// with, loses its key. Values that are not lists are left alone.
+// Elements that are not own, of any type, stay in order; a group that is own but also holds the
+// user's handlers stays with theirs alone. A list left empty, or empty to begin with, loses its
+// key. Values that are not lists are left alone.
 void purgeOwnHookEntries(Json& hooks);
 
 // `root` with a "hooks" object whose own entries are replaced by one fresh entry per event of
