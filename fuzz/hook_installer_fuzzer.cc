@@ -1,0 +1,158 @@
+// Feeds arbitrary configuration documents to the list merger, the Antigravity block and the Codex
+// line editor. Whatever a user's file holds, installing must not crash, must be repeatable without
+// change, and installing followed by uninstalling must give back everything that is not ours.
+//
+// Input layout: one control byte picking the installer, then the file's bytes.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tailwick/hooks/agent_hook_spec.h"
+#include "tailwick/hooks/codex_notify_line.h"
+#include "tailwick/hooks/hook_lists.h"
+#include "tailwick/hooks/json_hook_installer.h"
+#include "tailwick/text/unicode_text.h"
+#include "tailwick/text/utf8.h"
+
+namespace {
+
+using namespace tailwick;
+using namespace tailwick::hooks;
+
+// Odd on purpose: quotes, a backslash, a dollar and non-ASCII, so escaping is exercised too.
+constexpr std::string_view kCli = "/opt/tw \"β\"\\$x/tailwick-cli";
+
+void check(bool condition) {
+  if (!condition) std::abort();
+}
+
+bool isSubsequence(const std::vector<const Json*>& wanted, const Json& list) {
+  auto next = list.begin();
+  for (const Json* element : wanted) {
+    next = std::find(next, list.end(), *element);
+    if (next == list.end()) return false;
+    ++next;
+  }
+  return true;
+}
+
+// What the user had under "hooks" that is not ours must be there after an uninstall: every
+// element of every list that is not own, in order, and every other value of an event the
+// installer does not write to (an installed event's value that is not a list is replaced).
+void checkUsersHooksSurvive(const Json& before, const Json& after, const HookListSettings& row) {
+  const Json* hooksBefore = json::objectMember(before, "hooks");
+  if (!hooksBefore) return;
+  const Json* hooksAfter = json::objectMember(after, "hooks");
+  check(hooksAfter != nullptr);
+  for (const auto& [event, value] : hooksBefore->items()) {
+    const Json* survived = json::member(*hooksAfter, event);
+    if (!value.is_array()) {
+      if (std::find(row.events.begin(), row.events.end(), event) != row.events.end()) continue;
+      check(survived && *survived == value);
+      continue;
+    }
+    std::vector<const Json*> theirs;
+    for (const Json& element : value) {
+      if (!isOwnHookEntry(element)) theirs.push_back(&element);
+    }
+    if (theirs.empty()) continue;
+    check(survived && survived->is_array() && isSubsequence(theirs, *survived));
+  }
+}
+
+void checkOtherMembersSurvive(const Json& before, const Json& after, std::string_view own) {
+  for (const auto& [key, value] : before.items()) {
+    if (key == own) continue;
+    const Json* survived = json::member(after, key);
+    check(survived && *survived == value);
+  }
+}
+
+void fuzzListMerger(const Json& root, const HookListSettings& row) {
+  const Json installed = withMergedHookLists(root, row, kCli);
+  check(containsOwnHookEntry(installed));
+  check(withMergedHookLists(installed, row, kCli) == installed);
+  // Whatever was parsed can be written, and the file form reads back as the same document.
+  const Result<std::string> file = json::formatFile(installed);
+  check(file.ok());
+  const Result<Json> reread = json::parse(*file);
+  check(reread.ok() && *reread == installed);
+
+  const std::optional<Json> removed = withoutOwnHookEntries(installed);
+  check(removed.has_value());
+  check(!containsOwnHookEntry(*removed));
+  checkOtherMembersSurvive(root, *removed, "hooks");
+  if (row.addsVersion && !json::member(root, "version")) {
+    const Json* version = json::member(*removed, "version");
+    check(version && *version == 1);
+  }
+  checkUsersHooksSurvive(root, *removed, row);
+}
+
+void fuzzAntigravity(const Json& root) {
+  const Json installed = withAntigravityBlock(root, kCli);
+  check(withAntigravityBlock(installed, kCli) == installed);
+  checkOtherMembersSurvive(root, installed, "tailwick");
+  check(json::formatFile(installed).ok());
+}
+
+std::vector<std::string> theirLines(std::string_view text) {
+  std::vector<std::string> lines;
+  for (std::string line : splitCodexLines(text)) {
+    if (isOwnCodexLine(line) || text::trimmed(line).empty()) continue;
+    // A line that ended in a lone CR before the line feed reads back as CR LF.
+    while (line.ends_with('\r')) line.pop_back();
+    lines.push_back(std::move(line));
+  }
+  return lines;
+}
+
+void fuzzCodex(std::string_view text) {
+  if (!text::isValidUTF8(text)) return;  // refused before editing
+  const std::optional<std::string> installed = codexTextWithNotify(text, kCli);
+  const std::string removedAlone = codexTextWithoutNotify(text);
+  check(theirLines(removedAlone) == theirLines(text));
+  if (!installed) {
+    check(text.find("notify") != std::string_view::npos);
+    return;
+  }
+  const std::vector<std::string> lines = splitCodexLines(*installed);
+  check(lines.size() >= 3 && lines[0] == kCodexMarkerLine && lines[1] == codexNotifyLine(kCli) &&
+        lines[2].empty());
+  check(installed->ends_with('\n'));
+  check(codexTextHasNotify(*installed));
+  // A line that itself ends in CR (a CR before a CR LF, or at the very end) meets the line feed
+  // written after it and reads back as CR LF the next time: one round normalises it, so the
+  // rounds are compared only for texts without one.
+  if (text.ends_with('\r') || text.find("\r\r\n") != std::string_view::npos) return;
+  check(codexTextWithNotify(*installed, kCli) == installed);
+  check(codexTextWithoutNotify(*installed) == removedAlone);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+  const unsigned choice = data[0] % 7;
+  if (choice == 6) {
+    fuzzCodex(bytes);
+    return 0;
+  }
+
+  const Result<Json> document = json::parse(bytes);
+  if (!document.ok() || !document->is_object()) return 0;  // refused before editing
+  constexpr AICodingTool kListTools[] = {AICodingTool::claudeCode, AICodingTool::cursor,
+                                         AICodingTool::windsurf, AICodingTool::geminiCLI};
+  if (choice < 4) {
+    fuzzListMerger(*document, *hookListSettings(kListTools[choice]));
+  } else if (choice == 4) {
+    fuzzListMerger(*document, agentHookListSettings(*AgentHookSpec::spec(AICodingTool::auggie)));
+  } else {
+    fuzzAntigravity(*document);
+  }
+  return 0;
+}
