@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <system_error>
 
 #include "tailwick/hooks/install_dispatch.h"
@@ -37,6 +38,29 @@ constexpr std::string_view kUninstallFailure = "failed to uninstall hooks: ";
 bool isExecutableFile(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error) && ::access(path.c_str(), X_OK) == 0;
+}
+
+// The entry of the search path that the shell found for a bare `name`, when it leads to the
+// running file: the name the executable was installed under (often a link into a versioned
+// folder that an upgrade removes), rather than the file the link points to today.
+std::optional<std::filesystem::path> searchPathEntry(std::string_view name,
+                                                     const std::filesystem::path& running) {
+  const char* searchPath = std::getenv("PATH");
+  if (name.empty() || name.find('/') != std::string_view::npos || !searchPath) return std::nullopt;
+  std::string_view folders = searchPath;
+  while (!folders.empty()) {
+    const std::size_t end = folders.find(':');
+    const std::filesystem::path folder(folders.substr(0, end));
+    folders.remove_prefix(end == std::string_view::npos ? folders.size() : end + 1);
+    if (!folder.is_absolute()) continue;
+    const std::filesystem::path candidate = (folder / name).lexically_normal();
+    if (!isExecutableFile(candidate)) continue;
+    // The shell took the first match; if that is another file, something else started us.
+    std::error_code error;
+    if (std::filesystem::equivalent(candidate, running, error)) return candidate;
+    return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 std::string errorLine(std::string_view what, std::string_view detail) {
@@ -101,7 +125,9 @@ std::string resolveCLIPath(std::string_view invocationPath,
     // system knows which file it is running, and hook entries must name one that exists.
     std::error_code error;
     const std::filesystem::path running = std::filesystem::read_symlink(runningExecutable, error);
-    if (!error && running.is_absolute() && isExecutableFile(running)) return running.string();
+    if (!error && running.is_absolute() && isExecutableFile(running)) {
+      return searchPathEntry(invocationPath, running).value_or(running).string();
+    }
   }
   return hooks::defaultCLIPath(std::nullopt);
 }

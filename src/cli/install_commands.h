@@ -22,7 +22,9 @@ std::optional<hooks::AICodingTool> parseToolName(std::string_view word);
 // The path hook entries should run. An absolute `invocationPath` (argument 0), with "." and ".."
 // resolved and links left alone, when it is an executable file. Otherwise, as when the tool was
 // started through the search path, the executable this process runs (read through
-// `runningExecutable`) when that is an executable file. Failing both, defaultCLIPath.
+// `runningExecutable`) when that is an executable file: by the search-path entry that leads to
+// it when argument 0 is a bare name found there, else by its own path. Failing both,
+// defaultCLIPath.
 std::string resolveCLIPath(
     std::string_view invocationPath,
     const std::filesystem::path& runningExecutable = std::filesystem::path(kRunningExecutableLink));

@@ -246,8 +246,14 @@ TEST(InstallHooksCommand, QuotesThePathSoTheToolsShellRunsExactlyThisProgram) {
 
 TEST(InstallHooksCommand, NamesAnExistingExecutableWhateverArgumentZeroSays) {
   PetSandbox sandbox;
+  // Installed as package managers do: a link on the search path into a versioned folder.
+  const auto versioned = sandbox.root().path() / "opt/tailwick-0.1/bin/tailwick-cli";
+  copyBinary(versioned);
   const auto onPath = sandbox.root().path() / "bin/tailwick-cli";
-  copyBinary(onPath);
+  std::filesystem::create_directories(onPath.parent_path());
+  std::filesystem::create_symlink(versioned, onPath);
+  const auto elsewhere = sandbox.root().path() / "elsewhere/tailwick-cli";
+  copyBinary(elsewhere);
   const auto userLocal = sandbox.root().write("home/.local/bin/tailwick-cli", "#!/bin/sh\n");
   ::chmod(userLocal.c_str(), 0755);
   Environment environment = sandbox.environment();
@@ -258,8 +264,12 @@ TEST(InstallHooksCommand, NamesAnExistingExecutableWhateverArgumentZeroSays) {
     std::string script;
     std::filesystem::path expected;
   } cases[] = {
-      {"started through the search path: the file that runs",
+      {"started through the search path: the entry that leads to the file that runs",
        "exec tailwick-cli install-hooks claude", onPath},
+      {"started by a relative path: the file that runs",
+       "cd " + sandbox.root().path().string() +
+           " && exec ./elsewhere/tailwick-cli install-hooks claude",
+       elsewhere},
       {"an absolute argument 0 that names nothing: the first default that exists",
        "exec -a /nowhere/tailwick-cli " + kBinary + " install-hooks claude", userLocal},
   };
