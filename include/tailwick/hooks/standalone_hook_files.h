@@ -2,8 +2,8 @@
 // Junie and Qoder, or written as a whole file of the system's own ("tailwick.json" in the tool's
 // hooks folder) for GitHub Copilot CLI, Grok and Kiro.
 //
-// Every command is `"<cli>" agent-hook <tool id> <event>`, one per event of the tool's spec, in
-// the spec's order.
+// Every command is `"<cli>" agent-hook <tool id> <event>`, one per event of the tool's
+// AgentHookSpec, in its order.
 #pragma once
 
 #include <filesystem>
