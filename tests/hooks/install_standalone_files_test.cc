@@ -15,57 +15,37 @@ using tailwick::testing::readFile;
 using tailwick::testing::TempDir;
 using testing::kCli;
 
-#define HANDLER(tool, event) \
-  R"({"type":"command","command":"\"/opt/tw/bin/tailwick-cli\" agent-hook )" tool " " event R"("})"
+// One command handler of ours, as both Copilot and Grok read it.
+Json handler(std::string_view tool, std::string_view event) {
+  return Json{{"type", "command"},
+              {"command", "\"/opt/tw/bin/tailwick-cli\" agent-hook " + std::string(tool) + " " +
+                              std::string(event)}};
+}
 
 TEST(StandaloneHookFiles, HaveTheShapeEachToolReads) {
+  // Copilot lists the handlers directly under each event, beside a version number.
+  Json copilot = {{"version", 1}, {"hooks", Json::object()}};
+  for (const char* event :
+       {"userPromptSubmitted", "preToolUse", "postToolUse", "notification", "agentStop"}) {
+    copilot["hooks"][event] = Json::array({handler("copilot", event)});
+  }
+  // Grok wraps the handlers of each event in a group, as Claude Code does.
+  Json grok = {{"hooks", Json::object()}};
+  for (const char* event :
+       {"UserPromptSubmit", "PreToolUse", "PostToolUse", "Notification", "Stop"}) {
+    grok["hooks"][event] = Json::array({Json{{"hooks", Json::array({handler("grok", event)})}}});
+  }
+
   const struct {
     AICodingTool tool;
-    std::string_view document;
+    const Json& document;
   } cases[] = {
-      {AICodingTool::copilotCLI,
-       R"({"version":1,"hooks":{)"
-       R"("userPromptSubmitted":[)" HANDLER(
-           "copilot",
-           "userPromptSubmitted") "],"
-                                  R"("preToolUse":[)" HANDLER(
-                                      "copilot",
-                                      "preToolUse") "],"
-                                                    R"("postToolUse":[)" HANDLER(
-                                                        "copilot",
-                                                        "postToolUse") "],"
-                                                                       R"("notification":[)" HANDLER(
-                                                                           "copilot",
-                                                                           "notification") "],"
-                                                                                           R"("agentStop":[)" HANDLER(
-                                                                                               "cop"
-                                                                                               "ilo"
-                                                                                               "t",
-                                                                                               "age"
-                                                                                               "ntS"
-                                                                                               "to"
-                                                                                               "p") "]}}"},
-      {AICodingTool::grok,
-       R"({"hooks":{)"
-       R"("UserPromptSubmit":[{"hooks":[)" HANDLER(
-           "grok",
-           "UserPromptSubmit") "]}],"
-                               R"("PreToolUse":[{"hooks":[)" HANDLER(
-                                   "grok",
-                                   "PreToolUse") "]}],"
-                                                 R"("PostToolUse":[{"hooks":[)" HANDLER(
-                                                     "grok",
-                                                     "PostToolUse") "]}],"
-                                                                    R"("Notification":[{"hooks":[)" HANDLER(
-                                                                        "grok",
-                                                                        "Notification") "]}],"
-                                                                                        R"("Stop":[{"hooks":[)" HANDLER(
-                                                                                            "grok",
-                                                                                            "Stop") "]}]}}"},
+      {AICodingTool::copilotCLI, copilot},
+      {AICodingTool::grok, grok},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(rawValue(c.tool));
-    EXPECT_EQ(standaloneHookDocument(*AgentHookSpec::spec(c.tool), kCli), *json::parse(c.document));
+    EXPECT_EQ(standaloneHookDocument(*AgentHookSpec::spec(c.tool), kCli), c.document);
   }
 }
 
