@@ -63,11 +63,17 @@ TEST(ReadWholeFile, GivesTheBytesOrNothingWhenNoFileIsThere) {
   }
 }
 
-TEST(ReadWholeFile, FailsForAFolderAndALinkLoop) {
-  TempDir dir;
+// Two paths no file can be read from or written to: "folder.json" is a folder, and the links
+// "a" and "b" point at each other.
+void makeFolderAndLinkLoop(const TempDir& dir) {
   std::filesystem::create_directories(dir.path() / "folder.json");
   std::filesystem::create_symlink(dir.path() / "b", dir.path() / "a");
   std::filesystem::create_symlink(dir.path() / "a", dir.path() / "b");
+}
+
+TEST(ReadWholeFile, FailsForAFolderAndALinkLoop) {
+  TempDir dir;
+  makeFolderAndLinkLoop(dir);
 
   const struct {
     const char* name;
@@ -145,9 +151,7 @@ TEST(ReplaceFileAtomically, CreatesTheFileADanglingLinkNames) {
 
 TEST(ReplaceFileAtomically, FailsWithoutTouchingAnythingOrLeavingTemporaryFiles) {
   TempDir dir;
-  std::filesystem::create_directories(dir.path() / "folder.json");
-  std::filesystem::create_symlink(dir.path() / "b", dir.path() / "a");
-  std::filesystem::create_symlink(dir.path() / "a", dir.path() / "b");
+  makeFolderAndLinkLoop(dir);
   const struct {
     const char* name;
     std::filesystem::path path;
