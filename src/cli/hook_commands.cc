@@ -10,8 +10,6 @@
 namespace tailwick::cli {
 namespace {
 
-using Translator = hooks::HookHandlingResult (*)(std::optional<std::string_view>, std::string_view);
-
 std::optional<std::string_view> argumentAt(const Arguments& arguments, std::size_t index) {
   if (index < arguments.size()) return arguments[index];
   return std::nullopt;
@@ -22,7 +20,9 @@ void sendQuietly(const std::optional<IPCMessage>& message, CommandResult& result
   if (message) deliver(*message, SendMode::quiet, result);
 }
 
-CommandResult runTranslatorHook(const Arguments& arguments, Translator translate) {
+}  // namespace
+
+CommandResult runTranslatorHook(const Arguments& arguments, HookTranslator translate) {
   // Read before translating even when the argument alone decides (as for Codex), so the tool
   // never writes into a pipe that nobody drains.
   const std::string payload = platform::readStdinData();
@@ -31,36 +31,6 @@ CommandResult runTranslatorHook(const Arguments& arguments, Translator translate
   sendQuietly(answer.ipcMessage, result);
   result.standardOutput = answer.stdoutJSON + "\n";
   return result;
-}
-
-}  // namespace
-
-CommandResult runAntigravityHook(const Arguments& arguments) {
-  return runTranslatorHook(arguments, hooks::handleAntigravityHook);
-}
-
-CommandResult runClaudeHook(const Arguments& arguments) {
-  return runTranslatorHook(arguments, hooks::handleClaudeHook);
-}
-
-CommandResult runCursorHook(const Arguments& arguments) {
-  return runTranslatorHook(arguments, hooks::handleCursorHook);
-}
-
-CommandResult runWindsurfHook(const Arguments& arguments) {
-  return runTranslatorHook(arguments, hooks::handleWindsurfHook);
-}
-
-CommandResult runGeminiCLIHook(const Arguments& arguments) {
-  return runTranslatorHook(arguments, hooks::handleGeminiCLIHook);
-}
-
-CommandResult runCodexHook(const Arguments& arguments) {
-  return runTranslatorHook(arguments, hooks::handleCodexHook);
-}
-
-CommandResult runAIHook(const Arguments& arguments) {
-  return runTranslatorHook(arguments, hooks::handleUniversalHook);
 }
 
 CommandResult runAgentHook(const Arguments& arguments) {
