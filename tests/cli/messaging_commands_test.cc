@@ -1,9 +1,14 @@
 // The messaging commands through the real binary: what a person sees and what the pet receives.
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "support/pet_sandbox.h"
+
+extern char** environ;
 
 namespace tailwick::testing {
 namespace {
@@ -190,6 +195,37 @@ TEST(MessagingCommands, FallBackToThePasswordFileWithoutAHome) {
   EXPECT_EQ(run.standardError, "tailwick-cli: Tailwick is not running (could not connect to " +
                                    std::string(entry->pw_dir) +
                                    "/.local/share/Tailwick/tailwick.sock)\n");
+}
+
+TEST(Output, AReaderThatHasGoneDoesNotKillTheProcess) {
+  // Standard output is a pipe whose reading end is already closed, so printing raises SIGPIPE.
+  // The child starts with the default action for it, whatever this test process has set.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ::close(fds[0]);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
+  char program[] = TAILWICK_CLI_PATH;
+  char help[] = "--help";
+  char* argv[] = {program, help, nullptr};
+  pid_t child = -1;
+  ASSERT_EQ(::posix_spawn(&child, program, &actions, &attributes, argv, environ), 0);
+  ::close(fds[1]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  EXPECT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace
