@@ -115,6 +115,9 @@ TEST(IPCMessageDecode, ReadsEveryCase) {
       {R"({"type":"pin","message":"\n\u2003 note \t"})", IPCMessage::pinMessage("note")},
       {R"({"type":"pin","message":")" + sixty + R"("})",
        IPCMessage::pinMessage(std::string(48, 'x'))},
+      // Trimmed before the cut, so the cut may end in white space.
+      {R"({"type":"pin","message":")" + std::string(47, 'x') + R"( yz"})",
+       IPCMessage::pinMessage(std::string(47, 'x') + " ")},
       {R"({"type":"pin","message":")" + fiftyDogs + R"("})",
        IPCMessage::pinMessage(fortyEightDogs)},
       {R"({"type":"pin","message":")" + fiftyFamilies + R"("})",
