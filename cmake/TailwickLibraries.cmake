@@ -1,5 +1,6 @@
-# One static library per area; each links only the areas below it, so tailwick-cli pulls in
-# text, json, platform, ipc and hooks and nothing that draws.
+# One static library per area (the pet's data is split in layers so that none needs a library
+# above it); each links only the libraries below it, so tailwick-cli pulls in text, json,
+# platform, ipc and hooks and nothing that draws.
 function(tailwick_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_library(tailwick_${name} STATIC ${ARG_SOURCES})
@@ -14,7 +15,7 @@ target_include_directories(tailwick_text PRIVATE ${UTF8PROC_INCLUDE_DIR})
 target_compile_definitions(tailwick_text PRIVATE UTF8PROC_STATIC)
 
 tailwick_library(json
-  SOURCES src/json/json_reader.cc src/json/json_writer.cc
+  SOURCES src/json/json_reader.cc src/json/json_writer.cc src/json/record_reader.cc
   DEPENDS nlohmann_json::nlohmann_json tailwick_text)
 
 tailwick_library(platform
@@ -48,3 +49,33 @@ tailwick_library(hooks
 # Hook entries name the installed tailwick-cli when no other copy is found.
 target_compile_definitions(tailwick_hooks PRIVATE
   TAILWICK_INSTALL_BINDIR="${CMAKE_INSTALL_FULL_BINDIR}")
+
+# The pet's data: colours, breeds and palettes; the animation and sprite documents, the spring
+# and the loader; the dog profile; then the behaviour engine and its pose.
+tailwick_library(palette
+  SOURCES src/render/color_rgba.cc src/render/palette.cc src/render/breed_preset.cc
+  DEPENDS tailwick_json tailwick_text)
+
+tailwick_library(specs
+  SOURCES
+    src/pet/pet_state.cc
+    src/pet/animation_spec.cc
+    src/pet/sprite_bank.cc
+    src/pet/spring_physics.cc
+    src/pet/spec_loader.cc
+  DEPENDS tailwick_palette tailwick_json tailwick_platform)
+# A development build finds the repository's shared/spec from the loader's own source folder; an
+# installed one finds its resources from the folder of its executable.
+file(RELATIVE_PATH TAILWICK_RESOURCES_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR}
+  ${CMAKE_INSTALL_FULL_DATADIR}/tailwick)
+target_compile_definitions(tailwick_specs PRIVATE
+  TAILWICK_SPEC_SOURCE_DIR="${PROJECT_SOURCE_DIR}/src/pet"
+  TAILWICK_RESOURCES_FROM_BINDIR="${TAILWICK_RESOURCES_FROM_BINDIR}")
+
+tailwick_library(profile
+  SOURCES src/profile/dog_profile.cc
+  DEPENDS tailwick_specs tailwick_palette tailwick_text tailwick_json)
+
+tailwick_library(pet
+  SOURCES src/pet/pet_pose.cc
+  DEPENDS tailwick_profile tailwick_specs tailwick_ipc)

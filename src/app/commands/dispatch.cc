@@ -1,0 +1,53 @@
+#include <ostream>
+
+#include "command.h"
+#include "specs_command.h"
+
+namespace tailwick::app {
+namespace {
+
+int runHelp(const Arguments&, CommandStreams& streams);
+
+struct Command {
+  std::string_view word;
+  CommandHandler run;
+  std::string_view usage;  // the lines of the usage text, after "tailwick-pet "
+};
+
+// Tried in order; command words are compared exactly.
+constexpr Command kCommands[] = {
+    {"specs", runSpecs, "specs [--spec-dir DIR]"},
+    {"help", runHelp, "help"},
+};
+
+void writeUsage(std::ostream& out) {
+  out << "tailwick-pet \u2014 the Tailwick desktop pet\n\nUSAGE:\n";
+  for (const Command& command : kCommands) out << "  tailwick-pet " << command.usage << '\n';
+}
+
+int runHelp(const Arguments&, CommandStreams& streams) {
+  writeUsage(streams.out);
+  return 0;
+}
+
+}  // namespace
+
+int fail(CommandStreams& streams, std::string_view message) {
+  streams.err << kErrorPrefix << message << '\n';
+  return 1;
+}
+
+int dispatch(const Arguments& arguments, CommandStreams& streams) {
+  if (arguments.empty()) {
+    writeUsage(streams.out);
+    return 0;
+  }
+  for (const Command& command : kCommands) {
+    if (arguments.front() == command.word) return command.run(arguments, streams);
+  }
+  streams.err << kErrorPrefix << "unknown command '" << arguments.front() << "'\n";
+  writeUsage(streams.err);
+  return 2;
+}
+
+}  // namespace tailwick::app
