@@ -47,11 +47,12 @@ inline constexpr DogFX kAllDogFX[] = {
 std::string_view rawValue(DogFX fx);
 std::optional<DogFX> dogFXFromRaw(std::string_view raw);
 
-// Values are unitless factors or renderer units unless stated.
+// Values are unitless factors or renderer units unless stated. The defaults are the pose of a
+// freshly built state machine.
 struct PetPose {
   PetState state = PetState::idle;
   double time = 0;         // seconds of animation clock
-  double breathPhase = 0;  // 0...1
+  double breathPhase = 0.5;  // 0...1
   double tailAngle = 0;
   double headTilt = 0;
   double headOffsetY = 0;
