@@ -57,4 +57,15 @@ std::size_t characterCount(std::string_view text) {
   return count;
 }
 
+std::vector<std::string> characters(std::string_view text) {
+  std::vector<std::string> clusters;
+  std::size_t start = 0;
+  forEachClusterEnd(text, [&](std::size_t clusterEnd) {
+    clusters.emplace_back(text.substr(start, clusterEnd - start));
+    start = clusterEnd;
+    return true;
+  });
+  return clusters;
+}
+
 }  // namespace tailwick::text

@@ -74,6 +74,13 @@ TEST(CharacterCount, CountsClustersNotCodePoints) {
             3u);
 }
 
+TEST(Characters, CutsAtClusterBoundaries) {
+  EXPECT_EQ(characters(""), std::vector<std::string>{});
+  EXPECT_EQ(characters("\U0001F44D\U0001F3FDe\u0301!"),
+            (std::vector<std::string>{"\U0001F44D\U0001F3FD", "e\u0301", "!"}));
+  EXPECT_EQ(characters("a\xFF"), (std::vector<std::string>{"a", "\xFF"}));
+}
+
 TEST(Clipped, TrimsBeforeCutting) {
   EXPECT_EQ(clipped("  \u00E9t\u00E9 long  ", 3), "\u00E9t\u00E9");
 }

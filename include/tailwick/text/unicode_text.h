@@ -26,6 +26,9 @@ std::string trimmedOfSpaces(std::string_view text);
 // The first `count` user-perceived characters (extended grapheme clusters); never cuts inside one.
 std::string firstCharacters(std::string_view text, std::size_t count);
 
+// The text cut into its user-perceived characters, in order.
+std::vector<std::string> characters(std::string_view text);
+
 // How many user-perceived characters the text holds.
 std::size_t characterCount(std::string_view text);
 
