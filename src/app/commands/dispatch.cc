@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "command.h"
+#include "profile_command.h"
 #include "specs_command.h"
 
 namespace tailwick::app {
@@ -16,6 +17,7 @@ struct Command {
 
 // Tried in order; command words are compared exactly.
 constexpr Command kCommands[] = {
+    {"profile", runProfile, "profile [set KEY=VALUE...]"},
     {"specs", runSpecs, "specs [--spec-dir DIR]"},
     {"help", runHelp, "help"},
 };
