@@ -3,6 +3,7 @@
 #include "command.h"
 #include "profile_command.h"
 #include "specs_command.h"
+#include "status_command.h"
 
 namespace tailwick::app {
 namespace {
@@ -19,6 +20,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"profile", runProfile, "profile [set KEY=VALUE...]"},
     {"specs", runSpecs, "specs [--spec-dir DIR]"},
+    {"status", runStatus, "status"},
     {"help", runHelp, "help"},
 };
 
