@@ -2,6 +2,7 @@
 
 #include "command.h"
 #include "specs_command.h"
+#include "trace_command.h"
 
 namespace tailwick::app {
 namespace {
@@ -17,6 +18,7 @@ struct Command {
 // Tried in order; command words are compared exactly.
 constexpr Command kCommands[] = {
     {"specs", runSpecs, "specs [--spec-dir DIR]"},
+    {"trace", runTrace, "trace [--seed N] [--spec-dir DIR] [--no-zoomies]"},
     {"help", runHelp, "help"},
 };
 
