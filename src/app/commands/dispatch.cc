@@ -4,6 +4,7 @@
 #include "profile_command.h"
 #include "specs_command.h"
 #include "status_command.h"
+#include "trace_command.h"
 
 namespace tailwick::app {
 namespace {
@@ -21,6 +22,7 @@ constexpr Command kCommands[] = {
     {"profile", runProfile, "profile [set KEY=VALUE...]"},
     {"specs", runSpecs, "specs [--spec-dir DIR]"},
     {"status", runStatus, "status"},
+    {"trace", runTrace, "trace [--seed N] [--spec-dir DIR] [--no-zoomies]"},
     {"help", runHelp, "help"},
 };
 
