@@ -1,6 +1,8 @@
 #include <ostream>
 
 #include "command.h"
+#include "render_command.h"
+#include "sheet_command.h"
 #include "specs_command.h"
 
 namespace tailwick::app {
@@ -17,6 +19,10 @@ struct Command {
 // Tried in order; command words are compared exactly.
 constexpr Command kCommands[] = {
     {"specs", runSpecs, "specs [--spec-dir DIR]"},
+    {"render", runRender,
+     "render --out FILE [--breed ID] [--override L=#RRGGBB]... [--spec-dir DIR]\n"
+     "      [--pose FILE] [--size N] | --pixel --state S --frame I [--pupil X,Y]"},
+    {"sheet", runSheet, "sheet --out FILE [--spec-dir DIR] [--cell N]"},
     {"help", runHelp, "help"},
 };
 
