@@ -2,6 +2,8 @@
 
 #include "command.h"
 #include "profile_command.h"
+#include "render_command.h"
+#include "sheet_command.h"
 #include "specs_command.h"
 #include "status_command.h"
 #include "trace_command.h"
@@ -23,6 +25,10 @@ constexpr Command kCommands[] = {
     {"specs", runSpecs, "specs [--spec-dir DIR]"},
     {"status", runStatus, "status"},
     {"trace", runTrace, "trace [--seed N] [--spec-dir DIR] [--no-zoomies]"},
+    {"render", runRender,
+     "render --out FILE [--breed ID] [--override L=#RRGGBB]... [--spec-dir DIR]\n"
+     "      [--pose FILE] [--size N] | --pixel --state S --frame I [--pupil X,Y]"},
+    {"sheet", runSheet, "sheet --out FILE [--spec-dir DIR] [--cell N]"},
     {"help", runHelp, "help"},
 };
 
