@@ -75,10 +75,10 @@ TEST(CharacterCount, CountsClustersNotCodePoints) {
 }
 
 TEST(Characters, CutsAtClusterBoundaries) {
-  EXPECT_EQ(characters(""), std::vector<std::string>{});
+  EXPECT_EQ(characters(""), std::vector<std::string_view>{});
   EXPECT_EQ(characters("\U0001F44D\U0001F3FDe\u0301!"),
-            (std::vector<std::string>{"\U0001F44D\U0001F3FD", "e\u0301", "!"}));
-  EXPECT_EQ(characters("a\xFF"), (std::vector<std::string>{"a", "\xFF"}));
+            (std::vector<std::string_view>{"\U0001F44D\U0001F3FD", "e\u0301", "!"}));
+  EXPECT_EQ(characters("a\xFF"), (std::vector<std::string_view>{"a", "\xFF"}));
 }
 
 TEST(Clipped, TrimsBeforeCutting) {

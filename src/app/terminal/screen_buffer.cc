@@ -77,7 +77,7 @@ const Cell& ScreenBuffer::at(int column, int row) const {
 void ScreenBuffer::writeText(int column, int row, std::string_view text,
                              std::optional<RGB> foreground, std::optional<RGB> background,
                              bool bold) {
-  for (const std::string& character : text::characters(text)) {
+  for (std::string_view character : text::characters(text)) {
     if (column >= columns_) break;
     // Control characters would move the terminal's cursor behind our back.
     const bool printable =
