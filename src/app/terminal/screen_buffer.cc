@@ -83,7 +83,7 @@ void ScreenBuffer::writeText(int column, int row, std::string_view text,
     const bool printable =
         static_cast<unsigned char>(character.front()) >= 0x20 && character.front() != 0x7f;
     set(column++, row,
-        Cell{printable ? character : std::string("?"), foreground, background, bold});
+        Cell{printable ? std::string(character) : std::string("?"), foreground, background, bold});
   }
 }
 
