@@ -47,7 +47,7 @@ bool commandHasMarker(const Json& handler) {
 std::string commandText(const HookListSettings& settings, std::string_view cliPath,
                         std::string_view event) {
   if (settings.agentTool) return agentHookCommandText(cliPath, *settings.agentTool, event);
-  return hookCommandText(cliPath, settings.subcommand, event);
+  return hookCommandText(cliPath, settings.subcommand, event, settings.ending);
 }
 
 Json newEntry(const HookListSettings& settings, std::string_view cliPath, std::string_view event) {
@@ -85,15 +85,21 @@ std::optional<Json> withoutOwnHandlers(const Json& entry) {
 std::optional<HookListSettings> hookListSettings(AICodingTool tool) {
   for (const HookListRow& row : kHookListTools) {
     if (row.tool == tool) {
-      return HookListSettings{hookEvents(tool), row.matcherEvents, row.addsVersion,
-                              row.shape,        row.subcommand,    std::nullopt};
+      return HookListSettings{hookEvents(tool), row.matcherEvents, row.addsVersion,    row.shape,
+                              row.subcommand,   std::nullopt,      commandEnding(tool)};
     }
   }
   return std::nullopt;
 }
 
 HookListSettings agentHookListSettings(const AgentHookSpec& spec) {
-  return {spec.events, {}, false, HookEntryShape::group, "agent-hook", spec.tool};
+  return {spec.events,
+          {},
+          false,
+          HookEntryShape::group,
+          "agent-hook",
+          spec.tool,
+          commandEnding(spec.tool)};
 }
 
 bool isOwnHookEntry(const Json& entry) {

@@ -19,6 +19,7 @@
 
 #include "tailwick/hooks/agent_hook_spec.h"
 #include "tailwick/hooks/ai_coding_tool.h"
+#include "tailwick/hooks/hook_command_text.h"
 #include "tailwick/json/json.h"
 #include "tailwick/platform/result.h"
 
@@ -36,6 +37,7 @@ struct HookListSettings {
   HookEntryShape shape;
   std::string_view subcommand;            // "claude-hook", ..., or "agent-hook"
   std::optional<AICodingTool> agentTool;  // the tool id passed to agent-hook
+  CommandEnding ending;                   // the tool's, see commandEnding
 };
 
 // The settings of Claude Code, Cursor, Windsurf and Gemini CLI; nothing for the other tools.
