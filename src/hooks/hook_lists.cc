@@ -140,13 +140,19 @@ Json withMergedHookLists(Json root, const HookListSettings& settings, std::strin
   if (const auto found = root.find(kHooksKey); found != root.end() && found->is_object()) {
     hooks = std::move(*found);
   }
-  purgeOwnHookEntries(hooks);
+  root[std::string(kHooksKey)] = withMergedTopLevelHookLists(std::move(hooks), settings, cliPath);
+  return root;
+}
+
+Json withMergedTopLevelHookLists(Json root, const HookListSettings& settings,
+                                 std::string_view cliPath) {
+  if (!root.is_object()) root = Json::object();
+  purgeOwnHookEntries(root);
   for (std::string_view event : settings.events) {
-    Json& list = hooks[std::string(event)];
+    Json& list = root[std::string(event)];
     if (!list.is_array()) list = Json::array();
     list.push_back(newEntry(settings, cliPath, event));
   }
-  root[std::string(kHooksKey)] = std::move(hooks);
   return root;
 }
 
@@ -159,8 +165,12 @@ std::optional<Json> withoutOwnHookEntries(Json root) {
 
 bool containsOwnHookEntry(const Json& root) {
   const Json* hooks = json::objectMember(root, kHooksKey);
-  if (!hooks) return false;
-  for (const Json& list : *hooks) {
+  return hooks && listsContainOwnHookEntry(*hooks);
+}
+
+bool listsContainOwnHookEntry(const Json& hooks) {
+  if (!hooks.is_object()) return false;
+  for (const Json& list : hooks) {
     if (list.is_array() && std::any_of(list.begin(), list.end(), isOwnHookEntry)) return true;
   }
   return false;
