@@ -42,6 +42,7 @@ tailwick_library(hooks
     src/hooks/hook_lists.cc
     src/hooks/json_hook_installer.cc
     src/hooks/codex_notify_line.cc
+    src/hooks/settings_hook_files.cc
     src/hooks/standalone_hook_files.cc
     src/hooks/install_dispatch.cc
     src/hooks/install_state.cc

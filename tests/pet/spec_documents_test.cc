@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -30,18 +31,15 @@ class SpecDocuments : public testing::Test {
     Result<LoadedSpecs> loaded =
         SpecLoader::load(std::filesystem::path(TAILWICK_REPOSITORY_SPEC_DIR));
     ASSERT_TRUE(loaded.ok()) << loaded.error().description;
-    specs_ = new LoadedSpecs(std::move(*loaded));
+    specs_ = std::move(*loaded);
   }
-  static void TearDownTestSuite() {
-    delete specs_;
-    specs_ = nullptr;
-  }
-  void SetUp() override { ASSERT_NE(specs_, nullptr) << "the documents did not load"; }
+  static void TearDownTestSuite() { specs_.reset(); }
+  void SetUp() override { ASSERT_TRUE(specs_.has_value()) << "the documents did not load"; }
 
   static const LoadedSpecs& specs() { return *specs_; }
 
  private:
-  static inline LoadedSpecs* specs_ = nullptr;
+  static inline std::optional<LoadedSpecs> specs_;
 };
 
 // The sprite names a frame stands for with a given breed, as the compositor builds them.

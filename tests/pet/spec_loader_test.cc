@@ -246,3 +246,21 @@ TEST(LoadedSpecs, ChoosesABreedByExactId) {
 
 }  // namespace
 }  // namespace tailwick
+
+namespace tailwick {
+namespace {
+
+// Tests run inside the build folder; without the variable the search ends at the repository's
+// own documents, found from the loader's source folder.
+TEST(SpecLoader, FindsTheRepositoryDocumentsFromTheBuildFolder) {
+  ::unsetenv("TAILWICK_SPEC_DIR");
+  const Result<fs::path> located = SpecLoader::locateSpecDirectory();
+  ASSERT_TRUE(located.ok()) << located.description();
+  EXPECT_TRUE(fs::equivalent(*located, TAILWICK_REPOSITORY_SPEC_DIR)) << located->string();
+  const Result<LoadedSpecs> specs = SpecLoader::load();
+  ASSERT_TRUE(specs.ok()) << specs.description();
+  EXPECT_EQ(specs->breed("shiba").id, "shiba");
+}
+
+}  // namespace
+}  // namespace tailwick
