@@ -2,10 +2,10 @@
 
 #include "command.h"
 #include "profile_command.h"
-#include "run_command.h"
-#include "render_command.h"
-#include "sheet_command.h"
 #include "reminders_command.h"
+#include "render_command.h"
+#include "run_command.h"
+#include "sheet_command.h"
 #include "specs_command.h"
 #include "status_command.h"
 #include "trace_command.h"

@@ -41,15 +41,16 @@ struct Companion {
 // Runs the pet in this terminal until it is told to stop, with an optional companion.
 int hostInTerminal(CommandStreams& streams, RuntimeOptions options,
                    const std::optional<Companion>& companion) {
-  if (!::isatty(STDOUT_FILENO) || !::isatty(STDIN_FILENO)) {
-    return fail(streams, "the terminal pet needs a terminal (run it in one, or in tmux)");
-  }
   Result<std::unique_ptr<ProcessSignals>> signals = ProcessSignals::install();
   if (!signals.ok()) return fail(streams, signals.description());
   EventManager events;
   Result<std::unique_ptr<PetRuntime>> runtime =
       PetRuntime::start(events, std::move(options), Clock::now(), wallClock());
   if (!runtime.ok()) return fail(streams, runtime.description());
+  // Checked after listening, so that a second pet is told about the first one in any case.
+  if (!::isatty(STDOUT_FILENO) || !::isatty(STDIN_FILENO)) {
+    return fail(streams, "the terminal pet needs a terminal (run it in one, or in tmux)");
+  }
   Result<std::unique_ptr<TerminalSession>> session =
       TerminalSession::open(STDIN_FILENO, STDOUT_FILENO);
   if (!session.ok()) return fail(streams, session.description());
@@ -72,8 +73,8 @@ std::string cliPath() {
   std::error_code error;
   const fs::path self = fs::read_symlink("/proc/self/exe", error);
   if (!error) {
-    for (const fs::path& candidate :
-         {self.parent_path() / "tailwick-cli", self.parent_path().parent_path() / "cli" / "tailwick-cli"}) {
+    for (const fs::path& candidate : {self.parent_path() / "tailwick-cli",
+                                      self.parent_path().parent_path() / "cli" / "tailwick-cli"}) {
       if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
     }
   }
@@ -97,9 +98,10 @@ void runCli(const std::string& cli, const std::vector<std::string>& arguments,
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t child = -1;
-  const int spawned = cli.find('/') == std::string::npos
-                          ? ::posix_spawnp(&child, cli.c_str(), &actions, nullptr, argv.data(), environ)
-                          : ::posix_spawn(&child, cli.c_str(), &actions, nullptr, argv.data(), environ);
+  const int spawned =
+      cli.find('/') == std::string::npos
+          ? ::posix_spawnp(&child, cli.c_str(), &actions, nullptr, argv.data(), environ)
+          : ::posix_spawn(&child, cli.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   ::close(pipeEnds[0]);
   if (spawned == 0 && !input.empty()) {
@@ -122,15 +124,20 @@ struct DemoStep {
 // a fetch.
 const std::vector<DemoStep>& demoSteps() {
   static const std::vector<DemoStep> steps = {
-      {1500ms, {"claude-hook", "UserPromptSubmit"},
+      {1500ms,
+       {"claude-hook", "UserPromptSubmit"},
        R"({"hook_event_name":"UserPromptSubmit","prompt":"Add a dark mode to the settings page"})"},
-      {3000ms, {"claude-hook", "PreToolUse"},
+      {3000ms,
+       {"claude-hook", "PreToolUse"},
        R"({"hook_event_name":"PreToolUse","tool_name":"Read","tool_input":{"file_path":"src/settings.tsx"}})"},
-      {2500ms, {"claude-hook", "PreToolUse"},
+      {2500ms,
+       {"claude-hook", "PreToolUse"},
        R"({"hook_event_name":"PreToolUse","tool_name":"Edit","tool_input":{"file_path":"src/theme.ts"}})"},
-      {2500ms, {"claude-hook", "PreToolUse"},
+      {2500ms,
+       {"claude-hook", "PreToolUse"},
        R"({"hook_event_name":"PreToolUse","tool_name":"Bash","tool_input":{"command":"npm test"}})"},
-      {3000ms, {"claude-hook", "Notification"},
+      {3000ms,
+       {"claude-hook", "Notification"},
        R"({"hook_event_name":"Notification","notification_type":"permission_prompt","message":"Claude needs your permission to use Bash"})"},
       {4000ms, {"claude-hook", "Stop"}, R"({"hook_event_name":"Stop"})"},
       {5000ms, {"wrap", "--", "sleep", "3"}, ""},

@@ -38,17 +38,15 @@ RuntimeOptions RuntimeOptions::standard() {
   return options;
 }
 
-Result<std::unique_ptr<PetRuntime>> PetRuntime::start(EventManager& events,
-                                                      RuntimeOptions options,
+Result<std::unique_ptr<PetRuntime>> PetRuntime::start(EventManager& events, RuntimeOptions options,
                                                       Clock::time_point now, DateTime wallNow) {
   Result<LoadedSpecs> specs = SpecLoader::load(options.specDirectory);
   if (!specs.ok()) return specs.error();
 
   std::unique_ptr<PetRuntime> runtime(new PetRuntime(std::move(*specs), options, wallNow));
-  auto server = MessageServer::listen(events, options.socketPath,
-                                      [pet = runtime.get()](const IPCMessage& message) {
-                                        pet->onMessage(message);
-                                      });
+  auto server = MessageServer::listen(
+      events, options.socketPath,
+      [pet = runtime.get()](const IPCMessage& message) { pet->onMessage(message); });
   if (!server.ok()) return server.error();
   runtime->server_ = std::move(*server);
   emergency::setSocketPath(runtime->server_->socketPath().string());
@@ -134,8 +132,7 @@ void PetRuntime::housekeeping(DateTime wallNow) {
 }
 
 PetFrame PetRuntime::frame(Clock::time_point now, DateTime wallNow) {
-  const double dt =
-      lastFrame_ ? std::chrono::duration<double>(now - *lastFrame_).count() : 0.0;
+  const double dt = lastFrame_ ? std::chrono::duration<double>(now - *lastFrame_).count() : 0.0;
   lastFrame_ = now;
 
   machine_->tick(dt);
@@ -166,8 +163,8 @@ PetFrame PetRuntime::frame(Clock::time_point now, DateTime wallNow) {
 
   const double fps =
       std::clamp(machine_->recommendedFPS(), kMinFramesPerSecond, kMaxFramesPerSecond);
-  nextFrameAt_ = now + std::chrono::duration_cast<Clock::duration>(
-                           std::chrono::duration<double>(1.0 / fps));
+  nextFrameAt_ =
+      now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
   news_ = false;
   return frame;
 }
@@ -221,8 +218,8 @@ void PetRuntime::toggleFocus() {
   } else {
     focus_->stop();
   }
-  focusSnapshot_.phase = focusSnapshot_.phase == FocusPhase::idle ? FocusPhase::focusing
-                                                                   : FocusPhase::idle;
+  focusSnapshot_.phase =
+      focusSnapshot_.phase == FocusPhase::idle ? FocusPhase::focusing : FocusPhase::idle;
   syncFocusActive();
   news_ = true;
 }

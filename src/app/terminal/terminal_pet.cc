@@ -68,7 +68,8 @@ TerminalPet::TerminalPet(EventManager& events, PetRuntime& runtime, TerminalSess
   if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
     quitReadEnd_.reset(ends[0]);
     quitWriteEnd_.reset(ends[1]);
-    quitWatcher_ = std::make_unique<FDWatcher>(events_, quitReadEnd_.get(), [this] { quit_ = true; });
+    quitWatcher_ =
+        std::make_unique<FDWatcher>(events_, quitReadEnd_.get(), [this] { quit_ = true; });
   }
   terminalWatcher_ =
       std::make_unique<FDWatcher>(events_, session_.inputFd(), [this] { readTerminal(); });

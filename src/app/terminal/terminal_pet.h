@@ -15,8 +15,8 @@
 #include "runtime/event_manager.h"
 #include "runtime/pet_runtime.h"
 #include "runtime/process_signals.h"
-#include "terminal/terminal_session.h"
 #include "tailwick/platform/unique_fd.h"
+#include "terminal/terminal_session.h"
 
 namespace tailwick::app {
 

@@ -28,8 +28,7 @@ void drawBubble(ScreenBuffer& screen, const SceneLayout& layout, const BubbleTex
 
   const int boxWidth = width + 4;
   const int headRow =
-      (layout.dogPixelRow +
-       static_cast<int>(scene::kHeadTopUnits * layout.dogPixels / 128.0)) / 2;
+      (layout.dogPixelRow + static_cast<int>(scene::kHeadTopUnits * layout.dogPixels / 128.0)) / 2;
   const int tailRow = std::max(static_cast<int>(lines.size()) + 2, headRow - 1);
   const int top = tailRow - static_cast<int>(lines.size()) - 2;
   const int centre = layout.dogColumn + layout.dogPixels / 2;

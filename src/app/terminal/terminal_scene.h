@@ -22,17 +22,17 @@ inline constexpr int kBubbleMaxTextWidth = 36;
 // The dog is drawn between these sizes in pixels (one column, half a row each).
 inline constexpr int kMinDogPixels = 24;
 inline constexpr int kMaxDogPixels = 112;
-// The top of the dog's head on its 128-unit canvas, where the bubble's tail points.
-inline constexpr double kHeadTopUnits = 26;
+// The tips of the dog's ears on its 128-unit canvas, where the bubble's tail points.
+inline constexpr double kHeadTopUnits = 10;
 }  // namespace scene
 
 struct SceneLayout {
   int columns = 0;
   int rows = 0;
-  bool fits = false;   // false: the pane is too small, only a notice is shown
-  int dogPixels = 0;   // side of the dog's picture
-  int dogColumn = 0;   // its left column
-  int dogPixelRow = 0; // its top pixel row (two per cell row)
+  bool fits = false;    // false: the pane is too small, only a notice is shown
+  int dogPixels = 0;    // side of the dog's picture
+  int dogColumn = 0;    // its left column
+  int dogPixelRow = 0;  // its top pixel row (two per cell row)
 };
 
 // The layout for a pane, with the dog moved by `shiftColumns`/`shiftPixelRows` (a drag, a hop)
