@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <ostream>
@@ -159,6 +160,9 @@ int runRun(const Arguments& arguments, CommandStreams& streams) {
   if (Status done = options.finish(); !done.ok()) return fail(streams, done.description());
   RuntimeOptions runtime = RuntimeOptions::standard();
   if (specDir) runtime.specDirectory = *specDir;
+  if (const char* stats = std::getenv("TAILWICK_FRAME_STATS"); stats && *stats) {
+    runtime.statsPath = stats;
+  }
   return hostInTerminal(streams, std::move(runtime), std::nullopt);
 }
 

@@ -5,6 +5,8 @@
 
 #include "process_signals.h"
 #include "tailwick/ipc/ipc_client.h"
+#include "tailwick/json/json.h"
+#include "tailwick/platform/atomic_file.h"
 
 namespace tailwick::app {
 namespace {
@@ -70,6 +72,21 @@ PetRuntime::PetRuntime(LoadedSpecs specs, RuntimeOptions options, DateTime wallN
 PetRuntime::~PetRuntime() {
   // The server removes its socket file; the emergency cleanup need not any more.
   emergency::clearSocketPath();
+  if (options_.statsPath) {
+    const Json stats = {
+        {"frames", stats_.frames},
+        {"messages", stats_.messages},
+        {"maxMessageToFrameMs", stats_.maxMessageToFrameMs},
+        {"meanMessageToFrameMs", stats_.drawnMessageFrames
+                                     ? stats_.totalMessageToFrameMs / stats_.drawnMessageFrames
+                                     : 0.0},
+        {"maxMessageToFrameInFrames", stats_.maxMessageToFrameInFrames},
+    };
+    if (Result<std::string> text = json::formatFile(stats); text.ok()) {
+      [[maybe_unused]] const Status written =
+          platform::replaceFileAtomically(*options_.statsPath, *text);
+    }
+  }
 }
 
 void PetRuntime::applyProfile() {
@@ -82,6 +99,8 @@ void PetRuntime::applyProfile() {
 }
 
 void PetRuntime::onMessage(const IPCMessage& message) {
+  ++stats_.messages;
+  if (options_.statsPath && !undrawnMessageSince_) undrawnMessageSince_ = Clock::now();
   machine_->applyIPC(message);
   if (const auto* action = message.asAction()) {
     switch (action->action) {

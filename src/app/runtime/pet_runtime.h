@@ -8,8 +8,9 @@
 // are handed to the front end. A front end calls frame() at nextFrameAt() (or sooner, when
 // hasNews() says something happened) and draws what it returns.
 //
-// Single-threaded, on the thread of the EventManager it is built with; it reads no clock: the
-// front end passes the monotonic time of each frame and the wall-clock time for the calendar.
+// Single-threaded, on the thread of the EventManager it is built with. The front end passes the
+// monotonic time of each frame and the wall-clock time for the calendar; the runtime reads the
+// clock itself only to time messages for the frame statistics.
 #pragma once
 
 #include <filesystem>
@@ -38,6 +39,8 @@ struct RuntimeOptions {
   std::filesystem::path remindersPath;
   std::optional<std::string> defaultsSuite;
   std::uint64_t randomSeed = PetStateMachine::kDefaultRandomSeed;
+  // When set, frame statistics are written here as JSON when the runtime ends.
+  std::optional<std::filesystem::path> statsPath;
 
   // The user's real places.
   static RuntimeOptions standard();
@@ -51,6 +54,18 @@ struct PetFrame {
   std::optional<BubbleText> bubble;
   // Sounds to play now (already filtered by the profile's sound switches).
   std::vector<SoundCue> sounds;
+};
+
+// How the frames went: for the benchmarks of the host.
+struct FrameStats {
+  std::int64_t frames = 0;
+  std::int64_t messages = 0;
+  // From a message's arrival to the start of the frame that shows it.
+  double maxMessageToFrameMs = 0;
+  double totalMessageToFrameMs = 0;
+  // The same delay as a share of the frame period at the time (1 is one whole frame).
+  double maxMessageToFrameInFrames = 0;
+  std::int64_t drawnMessageFrames = 0;
 };
 
 class PetRuntime {
@@ -97,6 +112,7 @@ class PetRuntime {
   FocusSnapshot focusSnapshot() const { return focusSnapshot_; }
   std::int64_t waterCupsToday() const { return waterCups_; }
   const std::filesystem::path& socketPath() const { return server_->socketPath(); }
+  const FrameStats& stats() const { return stats_; }
 
  private:
   PetRuntime(LoadedSpecs specs, RuntimeOptions options, DateTime wallNow);
@@ -123,6 +139,9 @@ class PetRuntime {
   FocusSnapshot focusSnapshot_;
   std::int64_t waterCups_ = 0;
   std::vector<std::string> notices_;
+  FrameStats stats_;
+  std::optional<Clock::time_point> undrawnMessageSince_;
+  double framePeriodSeconds_ = 0;
   std::optional<std::string> lastReminderProblem_;
 };
 
