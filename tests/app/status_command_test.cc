@@ -5,6 +5,7 @@
 
 #include "commands/command.h"
 #include "hooks/home_override.h"
+#include "support/socket_listener.h"
 #include "support/temp_dir.h"
 
 namespace tailwick::app {
@@ -48,6 +49,29 @@ TEST(StatusCommand, TellsWhatEachToolNeeds) {
             "Kiro                no        not installed                         -");
   EXPECT_EQ(lineOf(table, "Pet:"), "Pet: not running (start it with: tailwick-pet run)");
   ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST(StatusCommand, TellsWhichFrontEndListensAndWhetherItSeesTyping) {
+  testing::TempDir root;
+  const hooks::testing::HomeOverride home(root.path().string());
+  ::setenv("XDG_DATA_HOME", (root.path() / "data").c_str(), 1);
+  ::setenv("XDG_CONFIG_HOME", (root.path() / "config").c_str(), 1);
+  root.write("data/Tailwick/pet.json", R"({"frontEnd": "desktop", "typing": false,
+      "typingNote": "a Wayland session shows no program the keys typed into other windows"})");
+  {
+    const testing::SocketListener pet((root.path() / "data" / "Tailwick" / "tailwick.sock").string());
+    const std::string table = status();
+    EXPECT_EQ(lineOf(table, "Front end:"), "Front end: desktop");
+    EXPECT_EQ(lineOf(table, "Typing reaction:"),
+              "Typing reaction: off (a Wayland session shows no program the keys typed into "
+              "other windows)");
+    EXPECT_EQ(lineOf(table, "Autostart:"),
+              "Autostart: off (turn it on with: tailwick-pet autostart on)");
+  }
+  // A note left behind by a pet that is gone is not believed.
+  EXPECT_EQ(lineOf(status(), "Front end:"), "(no line starting with Front end:)");
+  ::unsetenv("XDG_DATA_HOME");
+  ::unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <ostream>
 
+#include "autostart_command.h"
 #include "command.h"
 #include "profile_command.h"
 #include "reminders_command.h"
@@ -23,11 +24,12 @@ struct Command {
 
 // Tried in order; command words are compared exactly.
 constexpr Command kCommands[] = {
-    {"run", runRun, "run [--terminal] [--spec-dir DIR]"},
+    {"run", runRun, "run [--desktop|--terminal] [--spec-dir DIR]"},
     {"demo", runDemo, "demo [--spec-dir DIR]"},
     {"profile", runProfile, "profile [set KEY=VALUE...]"},
     {"specs", runSpecs, "specs [--spec-dir DIR]"},
     {"status", runStatus, "status"},
+    {"autostart", runAutostart, "autostart on|off"},
     {"trace", runTrace, "trace [--seed N] [--spec-dir DIR] [--no-zoomies]"},
     {"render", runRender,
      "render --out FILE [--breed ID] [--override L=#RRGGBB]... [--spec-dir DIR]\n"

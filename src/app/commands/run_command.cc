@@ -14,9 +14,11 @@
 #include <ostream>
 #include <thread>
 
+#include "desktop/desktop_host.h"
 #include "option_parser.h"
 #include "runtime/pet_runtime.h"
 #include "runtime/process_signals.h"
+#include "status/pet_presence.h"
 #include "terminal/terminal_pet.h"
 #include "terminal/terminal_session.h"
 
@@ -57,6 +59,9 @@ int hostInTerminal(CommandStreams& streams, RuntimeOptions options,
   if (!session.ok()) return fail(streams, session.description());
 
   TerminalPet pet(events, **runtime, **session, **signals);
+  const PetPresenceNote note(
+      petPresencePath(),
+      PetPresence{"terminal", false, "the terminal pet sees only the keys typed into its pane"});
   std::thread helper;
   if (companion) helper = std::thread([&] { companion->run(pet); });
   pet.run();
@@ -155,13 +160,21 @@ constexpr auto kDemoEndPause = 3s;
 
 int runRun(const Arguments& arguments, CommandStreams& streams) {
   OptionParser options(arguments);
-  options.flag("--terminal");  // the only front end so far
+  const bool terminal = options.flag("--terminal");
+  const bool desktop = options.flag("--desktop");
   const std::optional<std::string> specDir = options.value("--spec-dir");
   if (Status done = options.finish(); !done.ok()) return fail(streams, done.description());
+  if (terminal && desktop) return fail(streams, "choose one of --terminal and --desktop");
   RuntimeOptions runtime = RuntimeOptions::standard();
   if (specDir) runtime.specDirectory = *specDir;
   if (const char* stats = std::getenv("TAILWICK_FRAME_STATS"); stats && *stats) {
     runtime.statsPath = stats;
+  }
+  // The window where a display can be reached, else (or when asked) the terminal.
+  if (!terminal) {
+    const Status opened = openDesktop();
+    if (opened.ok()) return hostOnDesktop(streams, std::move(runtime));
+    if (desktop) return fail(streams, opened.description());
   }
   return hostInTerminal(streams, std::move(runtime), std::nullopt);
 }

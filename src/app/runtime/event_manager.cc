@@ -12,9 +12,31 @@ FDWatcher::FDWatcher(EventManager& manager, int fd, std::function<void()> onRead
       fd_(fd),
       onReadable_(std::make_shared<const std::function<void()>>(std::move(onReadable))) {
   manager_.watchers_.push_back(this);
+  ++manager_.generation_;
 }
 
-FDWatcher::~FDWatcher() { std::erase(manager_.watchers_, this); }
+FDWatcher::~FDWatcher() {
+  std::erase(manager_.watchers_, this);
+  ++manager_.generation_;
+}
+
+std::vector<int> EventManager::watchedDescriptors() const {
+  std::vector<int> descriptors;
+  descriptors.reserve(watchers_.size());
+  for (const FDWatcher* watcher : watchers_) descriptors.push_back(watcher->fd());
+  return descriptors;
+}
+
+void EventManager::dispatch(std::span<const int> ready) {
+  // Handlers may add or remove watchers, so each ready descriptor's watcher is looked up again.
+  for (const int fd : ready) {
+    const auto found = std::find_if(watchers_.begin(), watchers_.end(),
+                                    [&](const FDWatcher* w) { return w->fd() == fd; });
+    if (found == watchers_.end()) continue;
+    const auto handler = (*found)->onReadable_;
+    (*handler)();
+  }
+}
 
 void EventManager::handleNextEvents(std::optional<Clock::time_point> deadline) {
   std::vector<pollfd> polled;
@@ -33,15 +55,11 @@ void EventManager::handleNextEvents(std::optional<Clock::time_point> deadline) {
     if (deadline && Clock::now() >= *deadline) return;
   }
 
-  // Handlers may add or remove watchers, so each ready descriptor's watcher is looked up again.
+  std::vector<int> ready;
   for (const pollfd& entry : polled) {
-    if (entry.revents == 0) continue;
-    const auto found = std::find_if(watchers_.begin(), watchers_.end(),
-                                    [&](const FDWatcher* w) { return w->fd() == entry.fd; });
-    if (found == watchers_.end()) continue;
-    const auto handler = (*found)->onReadable_;
-    (*handler)();
+    if (entry.revents != 0) ready.push_back(entry.fd);
   }
+  dispatch(ready);
 }
 
 }  // namespace tailwick::app

@@ -2,14 +2,19 @@
 // frame. Watchers are RAII objects: a watcher registers itself for as long as it lives, so a
 // connection that closes simply destroys its watcher.
 //
+// The manager can also be waited on by another loop (a GUI toolkit's): that loop asks for the
+// watched descriptors, waits for them with its own, and hands back those found ready.
+//
 // Single-threaded: the manager and its watchers belong to the thread that runs the loop. A
 // handler may create and destroy watchers, its own included.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace tailwick::app {
@@ -29,9 +34,17 @@ class EventManager {
   // until the deadline; returns early when poll fails otherwise.
   void handleNextEvents(std::optional<Clock::time_point> deadline);
 
+  // For a loop that waits on its own: the descriptors to wait for (each for reading), and a
+  // number that changes whenever a watcher comes or goes.
+  std::vector<int> watchedDescriptors() const;
+  std::uint64_t generation() const { return generation_; }
+  // Runs the handler of the watcher of each descriptor in `ready` that is still registered.
+  void dispatch(std::span<const int> ready);
+
  private:
   friend class FDWatcher;
   std::vector<FDWatcher*> watchers_;
+  std::uint64_t generation_ = 0;
 };
 
 class FDWatcher {

@@ -243,4 +243,19 @@ void PetRuntime::toggleFocus() {
   news_ = true;
 }
 
+std::vector<ReminderItem> PetRuntime::dueReminders(DateTime wallNow) {
+  return reminders_->dueItems(wallNow);
+}
+
+void PetRuntime::completeReminder(const Uuid& id, DateTime wallNow) {
+  if (reminders_->toggleComplete(id, wallNow)) machine_->celebrateReminderComplete();
+  news_ = true;
+}
+
+void PetRuntime::snoozeReminder(const Uuid& id, std::int64_t minutes, DateTime wallNow) {
+  reminders_->snooze(id, minutes, wallNow);
+  machine_->clearReminderDue();
+  news_ = true;
+}
+
 }  // namespace tailwick::app

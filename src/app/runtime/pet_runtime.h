@@ -100,6 +100,11 @@ class PetRuntime {
   void acknowledge();
   // Starts a focus period, or stops the one that runs.
   void toggleFocus();
+  // The reminders due now, and what the menu does with one: completing it celebrates; snoozing
+  // it puts it off and takes its bubble down.
+  std::vector<ReminderItem> dueReminders(DateTime wallNow);
+  void completeReminder(const Uuid& id, DateTime wallNow);
+  void snoozeReminder(const Uuid& id, std::int64_t minutes, DateTime wallNow);
   // Every report of the pointer relative to the dog, and every press, drag and click.
   PetStateMachine& machine() { return *machine_; }
   // Marks that something changed that should be drawn at once.

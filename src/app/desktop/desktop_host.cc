@@ -1,0 +1,79 @@
+#include "desktop_host.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "desktop/desktop_pet.h"
+#include "desktop/window_position_file.h"
+#include "runtime/process_signals.h"
+#include "status/pet_presence.h"
+
+// Xlib names its status type with a macro, which would hide ours.
+#undef Status
+
+namespace tailwick::app {
+namespace {
+
+constexpr char kDisplayLost[] = "tailwick-pet: the connection to the display was lost\n";
+
+// Xlib calls this when the display's connection breaks and ends the process when it returns, so
+// it tidies up as a crash would (with calls safe at any moment), says so and ends.
+int onDisplayLost(Display*) {
+  emergency::run();
+  [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, kDisplayLost, sizeof kDisplayLost - 1);
+  ::_exit(1);
+}
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+DateTime wallClock() {
+  return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
+}  // namespace
+
+Status openDesktop() {
+  const std::string x11 = environment("DISPLAY");
+  const std::string wayland = environment("WAYLAND_DISPLAY");
+  if (x11.empty() && wayland.empty()) {
+    return Error{"no display to show the pet on (neither DISPLAY nor WAYLAND_DISPLAY is set)"};
+  }
+  g_set_prgname("tailwick");
+  gdk_set_program_class("Tailwick");
+  gdk_set_allowed_backends("x11,wayland");
+  if (!gtk_init_check(nullptr, nullptr)) {
+    return Error{"cannot open the display " + (x11.empty() ? wayland : x11)};
+  }
+  return success();
+}
+
+int hostOnDesktop(CommandStreams& streams, RuntimeOptions options) {
+  Result<std::unique_ptr<ProcessSignals>> signals = ProcessSignals::install();
+  if (!signals.ok()) return fail(streams, signals.description());
+  EventManager events;
+  Result<std::unique_ptr<PetRuntime>> runtime =
+      PetRuntime::start(events, std::move(options), Clock::now(), wallClock());
+  if (!runtime.ok()) return fail(streams, runtime.description());
+
+  GdkDisplay* display = gdk_display_get_default();
+  DesktopOptions desktop;
+  desktop.positionPath = defaultWindowPositionPath();
+  if (GDK_IS_X11_DISPLAY(display)) {
+    XSetIOErrorHandler(onDisplayLost);
+    desktop.x11Display = gdk_display_get_name(display);
+  }
+  DesktopPet pet(events, **runtime, **signals, std::move(desktop));
+  const PetPresenceNote note(petPresencePath(),
+                             PetPresence{"desktop", pet.seesTyping(), pet.typingNote()});
+  pet.run();
+  return 0;
+}
+
+}  // namespace tailwick::app

@@ -1,0 +1,389 @@
+#include "desktop_pet.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "desktop/pet_menu.h"
+#include "desktop/pup_card_export.h"
+#include "desktop/silhouette.h"
+#include "desktop/window_picture.h"
+#include "desktop/window_position_file.h"
+#include "tailwick/platform/paths.h"
+#include "tailwick/render/chibi_dog_renderer.h"
+
+namespace tailwick::app {
+namespace {
+
+using Seconds = std::chrono::duration<double>;
+
+// Clicks are taken where the picture is at least this opaque; without a compositor, pixels at
+// least half opaque are drawn (the dog's outline keeps its edge clean).
+constexpr std::uint8_t kInputAlpha = 96;
+constexpr std::uint8_t kShapeAlpha = 128;
+// The drop velocity is measured over the pointer's last tenth of a second; a pointer that rested
+// longer than that before letting go drops the dog gently.
+constexpr Seconds kVelocityWindow{0.1};
+// The mouse buttons.
+constexpr guint kPrimaryButton = 1;
+constexpr guint kMenuButton = 3;
+
+DateTime wallClock() {
+  return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
+int gtkSetting(const char* name, int fallback) {
+  GtkSettings* settings = gtk_settings_get_default();
+  if (!settings) return fallback;
+  gint value = fallback;
+  g_object_get(settings, name, &value, nullptr);
+  return value;
+}
+
+std::filesystem::path picturesFolder() {
+  if (const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES); pictures) {
+    return pictures;
+  }
+  return platform::homeDirectory() / "Pictures";
+}
+
+}  // namespace
+
+WindowLayout DesktopPet::currentLayout() const {
+  const DogProfile& profile = runtime_.profile();
+  return windowLayout(static_cast<int>(DogProfile::displaySize(profile.scale)),
+                      profile.nameplateMode != NameplateMode::hidden);
+}
+
+DesktopPet::DesktopPet(EventManager& events, PetRuntime& runtime, ProcessSignals& signals,
+                       DesktopOptions options)
+    : events_(events), runtime_(runtime), signals_(signals), options_(std::move(options)) {
+  const WindowLayout layout = currentLayout();
+
+  // Where the dog was left, else the bottom right corner of the main monitor's work area.
+  std::vector<Rect> areas;
+  GdkDisplay* display = gdk_display_get_default();
+  for (int index = 0; index < gdk_display_get_n_monitors(display); ++index) {
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(gdk_display_get_monitor(display, index), &area);
+    areas.push_back({area.x, area.y, area.width, area.height});
+  }
+  Point origin;
+  Result<std::optional<Point>> remembered = readWindowPosition(options_.positionPath);
+  if (!remembered.ok()) {
+    std::fprintf(stderr, "tailwick-pet: %s (starting in the corner)\n",
+                 remembered.description().c_str());
+  }
+  if (remembered.ok() && *remembered) {
+    origin = originForFeet(**remembered, layout);
+  } else {
+    GdkMonitor* primary = gdk_display_get_primary_monitor(display);
+    if (!primary && gdk_display_get_n_monitors(display) > 0) {
+      primary = gdk_display_get_monitor(display, 0);
+    }
+    GdkRectangle area{0, 0, 1024, 768};
+    if (primary) gdk_monitor_get_workarea(primary, &area);
+    origin = firstOrigin(layout, {area.x, area.y, area.width, area.height});
+  }
+  origin = app::keepOnScreen(origin, layout, areas);
+
+  PetWindow::Handlers handlers;
+  handlers.pressed = [this](const GdkEventButton& event) { onPress(event); };
+  handlers.released = [this](const GdkEventButton& event) { onRelease(event); };
+  handlers.moved = [this](const GdkEventMotion& event) { onMotion(event); };
+  handlers.scrolled = [this](const GdkEventScroll& event) { onScroll(event); };
+  handlers.screenChanged = [this] {
+    keepOnScreen();
+    redraw_ = true;
+  };
+  handlers.closeRequested = [this] { quit(); };
+  window_ = std::make_unique<PetWindow>(layout, origin, std::move(handlers));
+  if (!runtime_.profile().showOnAllSpaces) gtk_window_unstick(window_->window());
+
+  if (options_.x11Display) {
+    GlobalInput::Handlers input;
+    input.keyPressed = [this](std::optional<Hand> hand) { onKeyAnywhere(hand); };
+    input.buttonPressed = [this](Point root) { onClickAnywhere(root); };
+    Result<std::unique_ptr<GlobalInput>> opened =
+        GlobalInput::open(events_, *options_.x11Display, std::move(input));
+    if (opened.ok()) {
+      globalInput_ = std::move(*opened);
+      if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland) {
+        typingNote_ = "through XWayland: keys typed into Wayland windows are not seen";
+      }
+    } else {
+      typingNote_ = opened.description();
+    }
+  } else {
+    typingNote_ =
+        "a Wayland session shows no program the keys typed into other windows; "
+        "start the pet in an X11 session for typing reactions";
+  }
+
+  signalWatcher_ = std::make_unique<FDWatcher>(events_, signals_.fd(), [this] {
+    if (signals_.drain().quit) quit();
+  });
+  source_ = std::make_unique<GLibEventSource>(
+      events_, [this] { return deadline(); }, [this] { drawFrame(); });
+}
+
+DesktopPet::~DesktopPet() {
+  source_.reset();
+  savePosition();
+}
+
+void DesktopPet::run() {
+  running_ = true;
+  gtk_main();
+  running_ = false;
+}
+
+void DesktopPet::quit() {
+  if (running_) gtk_main_quit();
+  running_ = false;
+}
+
+Clock::time_point DesktopPet::deadline() const {
+  return runtime_.hasNews() || redraw_ ? Clock::now() : runtime_.nextFrameAt();
+}
+
+void DesktopPet::reportPointer() {
+  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_->window()));
+  GdkDevice* device = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+  if (!device) return;
+  int x = 0, y = 0;
+  gdk_device_get_position(device, nullptr, &x, &y);
+  const Point root{x, y};
+  const Point origin = window_->origin();
+  // Reports go only when the pointer or the dog moved: a pointer resting over the head is not a
+  // stroke, and should not keep the dog awake.
+  if (pointer_.lastReported && pointer_.lastReported->first == root &&
+      pointer_.lastReported->second == origin) {
+    return;
+  }
+  pointer_.lastReported = {root, origin};
+
+  PetStateMachine& machine = runtime_.machine();
+  const PetPose pose = machine.currentPose();
+  const SpringOffset spring = machine.springOffset();
+  const Rect& dog = window_->layout().dog;
+  const double unitsPerPoint = ChibiDogRenderer::kLogicalSize / dog.width;
+  const double canvasX = (root.x - origin.x - dog.x - spring.x) * unitsPerPoint;
+  const double canvasY = (root.y - origin.y - dog.y - spring.y) * unitsPerPoint;
+  CursorReport report = cursorReport(canvasX, canvasY, pose.headOffsetY);
+  if (!pose.facingRight) report.relativeX = -report.relativeX;
+  pointer_.overDog = canvasX >= 0 && canvasX < ChibiDogRenderer::kLogicalSize && canvasY >= 0 &&
+                     canvasY < ChibiDogRenderer::kLogicalSize;
+  machine.recordCursor(report.relativeX, report.relativeY, report.isOverHead);
+}
+
+void DesktopPet::drawFrame() {
+  redraw_ = false;
+  const Clock::time_point now = Clock::now();
+  const WindowLayout layout = currentLayout();
+  if (layout != window_->layout()) {
+    // A new size keeps the dog's feet where they were.
+    const Point feet = feetOf(window_->origin(), window_->layout());
+    window_->resize(layout);
+    window_->moveTo(app::keepOnScreen(originForFeet(feet, layout), layout, window_->workAreas()));
+  }
+  reportPointer();
+  const PetFrame frame = runtime_.frame(now, wallClock());
+  const DogProfile& profile = runtime_.profile();
+  for (SoundCue cue : frame.sounds) sound_.play(cue, profile);
+  for (const std::string& notice : runtime_.takeNotices()) {
+    std::fprintf(stderr, "tailwick-pet: %s\n", notice.c_str());
+  }
+
+  static const ChibiDogRenderer renderer;
+  const int scale = window_->scaleFactor();
+  const int dogPixels = layout.dog.width * scale;
+  const RenderedDog dog =
+      renderer.renderRGBA(runtime_.breed(), runtime_.paletteOverrides(), frame.pose, dogPixels);
+  PictureContent content;
+  content.dog = &dog;
+  content.dogPixels = static_cast<int>(ChibiDogRenderer::bufferSide(dogPixels));
+  content.springX = frame.springOffset.x;
+  content.springY = frame.springOffset.y;
+  content.bubble = frame.bubble;
+  if (profile.nameplateMode == NameplateMode::always ||
+      (profile.nameplateMode == NameplateMode::hover && pointer_.overDog)) {
+    content.name = profile.name;
+  }
+  PictureSetting setting{layout, scale, window_->origin(),
+                         window_->workAreaAt(feetOf(window_->origin(), layout))};
+  CairoSurface picture = composePicture(setting, content);
+  if (!picture) return;
+
+  const std::span<const std::uint8_t> pixels(
+      cairo_image_surface_get_data(picture.get()),
+      static_cast<std::size_t>(cairo_image_surface_get_stride(picture.get())) *
+          cairo_image_surface_get_height(picture.get()));
+  const int stride = cairo_image_surface_get_stride(picture.get());
+  const int width = cairo_image_surface_get_width(picture.get());
+  const int height = cairo_image_surface_get_height(picture.get());
+  Silhouette input = profile.clickThrough
+                         ? Silhouette{}
+                         : silhouetteOf(pixels, stride, width, height, scale, kInputAlpha);
+  Silhouette bounding;
+  if (!window_->composited()) {
+    bounding = silhouetteOf(pixels, stride, width, height, scale, kShapeAlpha);
+    flattenForShape(picture.get(), bounding, scale);
+  }
+  lastInput_ = input;
+  window_->show(std::move(picture), profile.opacity, bounding, input, now);
+}
+
+void DesktopPet::onPress(const GdkEventButton& event) {
+  if (event.button == kMenuButton) {
+    openMenu(event);
+    return;
+  }
+  if (event.button != kPrimaryButton) return;
+  pointer_.pressed = true;
+  pointer_.dragging = false;
+  pointer_.pressRoot = {static_cast<int>(event.x_root), static_cast<int>(event.y_root)};
+  pointer_.pressOrigin = window_->origin();
+  pointer_.trail.clear();
+  pointer_.trail.emplace_back(Clock::now(), pointer_.pressRoot);
+  runtime_.machine().beginPress();
+  runtime_.noteNews();
+}
+
+void DesktopPet::onMotion(const GdkEventMotion& event) {
+  if (!pointer_.pressed) return;
+  const Point root{static_cast<int>(event.x_root), static_cast<int>(event.y_root)};
+  const int dx = root.x - pointer_.pressRoot.x;
+  const int dy = root.y - pointer_.pressRoot.y;
+  PetStateMachine& machine = runtime_.machine();
+  if (!pointer_.dragging) {
+    const int threshold = gtkSetting("gtk-dnd-drag-threshold", 8);
+    if (dx * dx + dy * dy < threshold * threshold) return;
+    pointer_.dragging = true;
+    machine.promotePressToDrag();
+  }
+  const Clock::time_point now = Clock::now();
+  pointer_.trail.emplace_back(now, root);
+  while (pointer_.trail.size() > 2 && now - pointer_.trail.front().first > kVelocityWindow) {
+    pointer_.trail.pop_front();
+  }
+  const auto& [then, from] = pointer_.trail.front();
+  const double seconds = Seconds(now - then).count();
+  if (seconds > 0) {
+    machine.setDragVelocity((root.x - from.x) / seconds, (root.y - from.y) / seconds);
+  }
+  const Point wanted{pointer_.pressOrigin.x + dx, pointer_.pressOrigin.y + dy};
+  window_->moveTo(app::keepOnScreen(wanted, window_->layout(), window_->workAreas()));
+  runtime_.noteNews();
+}
+
+void DesktopPet::onRelease(const GdkEventButton& event) {
+  if (event.button != kPrimaryButton || !pointer_.pressed) return;
+  pointer_.pressed = false;
+  PetStateMachine& machine = runtime_.machine();
+  const Clock::time_point now = Clock::now();
+  if (pointer_.dragging) {
+    pointer_.dragging = false;
+    double vx = 0, vy = 0;
+    if (pointer_.trail.size() >= 2 && now - pointer_.trail.back().first <= kVelocityWindow) {
+      const auto& [then, from] = pointer_.trail.front();
+      const auto& [last, to] = pointer_.trail.back();
+      const double seconds = Seconds(last - then).count();
+      if (seconds > 0) {
+        vx = (to.x - from.x) / seconds;
+        vy = (to.y - from.y) / seconds;
+      }
+    }
+    machine.endDrag(vx, vy);
+    savePosition();
+  } else {
+    const auto doubleClick = std::chrono::milliseconds(gtkSetting("gtk-double-click-time", 400));
+    const bool isDouble = pointer_.lastClick && now - *pointer_.lastClick <= doubleClick;
+    machine.completeClickBoop(isDouble);
+    pointer_.lastClick = isDouble ? std::nullopt : std::optional(now);
+  }
+  runtime_.noteNews();
+}
+
+void DesktopPet::onScroll(const GdkEventScroll& event) {
+  double delta = 0;
+  switch (event.direction) {
+    case GDK_SCROLL_UP:
+      delta = -1;
+      break;
+    case GDK_SCROLL_DOWN:
+      delta = 1;
+      break;
+    case GDK_SCROLL_SMOOTH:
+      delta = event.delta_y;
+      break;
+    default:
+      return;
+  }
+  runtime_.machine().recordScroll(delta);
+  runtime_.noteNews();
+}
+
+void DesktopPet::onKeyAnywhere(std::optional<Hand> hand) {
+  runtime_.machine().recordKeystroke(
+      std::nullopt, hand ? std::optional<std::int64_t>(handNumber(*hand)) : std::nullopt);
+  runtime_.noteNews();
+}
+
+void DesktopPet::onClickAnywhere(Point root) {
+  const Point origin = window_->origin();
+  // A click on the dog is the window's own to handle.
+  if (pointer_.pressed || lastInput_.covers({root.x - origin.x, root.y - origin.y})) return;
+  runtime_.machine().recordGlobalClick();
+  runtime_.noteNews();
+}
+
+void DesktopPet::keepOnScreen() {
+  window_->moveTo(
+      app::keepOnScreen(window_->origin(), window_->layout(), window_->workAreas()));
+}
+
+void DesktopPet::savePosition() {
+  const Point feet = feetOf(window_->origin(), window_->layout());
+  if (savedFeet_ && *savedFeet_ == feet) return;
+  if (Status written = writeWindowPosition(options_.positionPath, feet); !written.ok()) {
+    std::fprintf(stderr, "tailwick-pet: %s\n", written.description().c_str());
+    return;
+  }
+  savedFeet_ = feet;
+}
+
+void DesktopPet::openMenu(const GdkEventButton& event) {
+  const DateTime now = wallClock();
+  PetMenuActions actions;
+  actions.pet = [this] { runtime_.pet(); };
+  actions.fetch = [this] { runtime_.fetch(); };
+  actions.stretch = [this] { runtime_.stretchBreak(); };
+  actions.water = [this] { runtime_.logWaterCup(wallClock()); };
+  actions.toggleFocus = [this] { runtime_.toggleFocus(); };
+  actions.completeReminder = [this](const Uuid& id) { runtime_.completeReminder(id, wallClock()); };
+  actions.snoozeReminder = [this](const Uuid& id) {
+    runtime_.snoozeReminder(id, kMenuSnoozeMinutes, wallClock());
+  };
+  actions.savePupCard = [this] { savePupCard(); };
+  actions.hookStatus = [this] { hookStatus_.open(); };
+  actions.quit = [this] { quit(); };
+  popUpMenu(petMenuEntries(runtime_.focusSnapshot(), runtime_.dueReminders(now), actions),
+            reinterpret_cast<const GdkEvent*>(&event));
+}
+
+void DesktopPet::savePupCard() {
+  Result<std::filesystem::path> saved =
+      app::savePupCard(picturesFolder(), runtime_.breed(), runtime_.paletteOverrides(),
+                       runtime_.machine().currentPose(), wallClock());
+  const std::string text =
+      saved.ok() ? "Pup card saved to " + saved->string() : "No pup card: " + saved.description();
+  GtkWidget* dialog = gtk_message_dialog_new(
+      nullptr, GTK_DIALOG_DESTROY_WITH_PARENT, saved.ok() ? GTK_MESSAGE_INFO : GTK_MESSAGE_ERROR,
+      GTK_BUTTONS_OK, "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), "Tailwick");
+  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  gtk_widget_show(dialog);
+}
+
+}  // namespace tailwick::app

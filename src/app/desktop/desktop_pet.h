@@ -1,0 +1,100 @@
+// The pet on the desktop: the dog in its own window, drawn by the vector renderer each frame the
+// runtime asks for, with its bubble and nameplate; the pointer's place drives its eyes and
+// petting, a click boops it, a press that moves drags the window, a right click opens its menu,
+// the wheel makes it dig; on X11 every key press anywhere (only its moment and hand) and every
+// click elsewhere reach it too. Cues are played as sounds.
+//
+// GTK's main loop drives everything: GTK's own events, and the runtime's socket and the signal
+// pipe through one GLibEventSource, which also wakes the loop for the next frame. Where the dog
+// was left is remembered across runs.
+//
+// On the thread that initialised GTK.
+#pragma once
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "desktop/desktop_geometry.h"
+#include "desktop/global_input.h"
+#include "desktop/glib_event_source.h"
+#include "desktop/hook_status_window.h"
+#include "desktop/pet_window.h"
+#include "desktop/sound_player.h"
+#include "runtime/pet_runtime.h"
+#include "runtime/pointer_geometry.h"
+#include "runtime/process_signals.h"
+
+namespace tailwick::app {
+
+struct DesktopOptions {
+  std::filesystem::path positionPath;
+  // The X display to watch for typing and clicks elsewhere; nothing on a Wayland display.
+  std::optional<std::string> x11Display;
+};
+
+class DesktopPet {
+ public:
+  DesktopPet(EventManager& events, PetRuntime& runtime, ProcessSignals& signals,
+             DesktopOptions options);
+  ~DesktopPet();  // remembers where the dog is
+  DesktopPet(const DesktopPet&) = delete;
+  DesktopPet& operator=(const DesktopPet&) = delete;
+
+  // Runs GTK's main loop until Quit, a quit signal or the window is closed.
+  void run();
+
+  // Whether key presses in every window reach the dog, and why not when they do not.
+  bool seesTyping() const { return static_cast<bool>(globalInput_); }
+  const std::string& typingNote() const { return typingNote_; }
+
+ private:
+  struct Pointer {
+    bool pressed = false;
+    bool dragging = false;
+    Point pressRoot;
+    Point pressOrigin;
+    // Recent pointer positions while dragging, for the drop velocity.
+    std::deque<std::pair<Clock::time_point, Point>> trail;
+    std::optional<Clock::time_point> lastClick;
+    std::optional<std::pair<Point, Point>> lastReported;  // pointer and window at the last report
+    bool overDog = false;
+  };
+
+  void drawFrame();
+  void reportPointer();
+  void onPress(const GdkEventButton& event);
+  void onRelease(const GdkEventButton& event);
+  void onMotion(const GdkEventMotion& event);
+  void onScroll(const GdkEventScroll& event);
+  void onKeyAnywhere(std::optional<Hand> hand);
+  void onClickAnywhere(Point root);
+  void keepOnScreen();
+  void savePosition();
+  void openMenu(const GdkEventButton& event);
+  void savePupCard();
+  void quit();
+  Clock::time_point deadline() const;
+  WindowLayout currentLayout() const;
+
+  EventManager& events_;
+  PetRuntime& runtime_;
+  ProcessSignals& signals_;
+  DesktopOptions options_;
+  std::unique_ptr<PetWindow> window_;
+  std::unique_ptr<GlobalInput> globalInput_;
+  std::string typingNote_;
+  SoundPlayer sound_;
+  HookStatusWindow hookStatus_;
+  std::unique_ptr<FDWatcher> signalWatcher_;
+  std::unique_ptr<GLibEventSource> source_;
+  Pointer pointer_;
+  Silhouette lastInput_;
+  std::optional<Point> savedFeet_;
+  bool redraw_ = true;
+  bool running_ = false;
+};
+
+}  // namespace tailwick::app

@@ -1,0 +1,109 @@
+#include "pet_menu.h"
+
+#include <cstdio>
+#include <memory>
+
+namespace tailwick::app {
+namespace {
+
+std::string clockText(std::int64_t seconds) {
+  seconds = std::max<std::int64_t>(0, seconds);
+  char text[32];
+  const std::int64_t hours = seconds / 3600;
+  const std::int64_t minutes = seconds / 60 % 60;
+  if (hours > 0) {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(hours),
+                  static_cast<long long>(minutes), static_cast<long long>(seconds % 60));
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld", static_cast<long long>(minutes),
+                  static_cast<long long>(seconds % 60));
+  }
+  return text;
+}
+
+// The entries' actions outlive the menu's build: each menu item holds its own copy.
+void onActivate(GtkMenuItem*, gpointer data) {
+  const auto* action = static_cast<const std::function<void()>*>(data);
+  if (*action) (*action)();
+}
+
+void deleteAction(gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); }
+
+GtkWidget* buildMenu(const std::vector<MenuEntry>& entries) {
+  GtkWidget* menu = gtk_menu_new();
+  for (const MenuEntry& entry : entries) {
+    GtkWidget* item = entry.label.empty() ? gtk_separator_menu_item_new()
+                                          : gtk_menu_item_new_with_label(entry.label.c_str());
+    if (!entry.submenu.empty()) {
+      gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), buildMenu(entry.submenu));
+    } else if (entry.action) {
+      g_signal_connect_data(item, "activate", G_CALLBACK(onActivate),
+                            new std::function<void()>(entry.action), deleteAction,
+                            GConnectFlags{});
+    }
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+  }
+  gtk_widget_show_all(menu);
+  return menu;
+}
+
+void destroyWhenClosed(GtkMenuShell* menu, gpointer) {
+  // Activation runs after "deactivate"; the menu goes once the loop is idle again.
+  g_idle_add(
+      [](gpointer widget) -> gboolean {
+        gtk_widget_destroy(GTK_WIDGET(widget));
+        return G_SOURCE_REMOVE;
+      },
+      menu);
+}
+
+}  // namespace
+
+std::string focusLabel(const FocusSnapshot& focus) {
+  switch (focus.phase) {
+    case FocusPhase::idle:
+      return "Start focus";
+    case FocusPhase::focusing:
+      return "Stop focus (" + clockText(focus.remainingSeconds) + " left)";
+    case FocusPhase::onBreak:
+      return "Stop focus (break, " + clockText(focus.remainingSeconds) + " left)";
+  }
+  return "Start focus";
+}
+
+std::vector<MenuEntry> petMenuEntries(const FocusSnapshot& focus,
+                                      const std::vector<ReminderItem>& dueReminders,
+                                      const PetMenuActions& actions) {
+  std::vector<MenuEntry> entries = {
+      {"Pet", actions.pet, {}},
+      {"Fetch", actions.fetch, {}},
+      {"Stretch break", actions.stretch, {}},
+      {"Water (log a cup)", actions.water, {}},
+      {focusLabel(focus), actions.toggleFocus, {}},
+  };
+  if (!dueReminders.empty()) entries.push_back({});
+  for (const ReminderItem& reminder : dueReminders) {
+    const Uuid id = reminder.id;
+    entries.push_back(
+        {"Due: " + reminder.title,
+         nullptr,
+         {{"Mark done", [done = actions.completeReminder, id] { done(id); }, {}},
+          {"Snooze " + std::to_string(kMenuSnoozeMinutes) + " minutes",
+           [snooze = actions.snoozeReminder, id] { snooze(id); },
+           {}}}});
+  }
+  entries.push_back({});
+  entries.push_back({"Save pup card", actions.savePupCard, {}});
+  entries.push_back({"Hook status", actions.hookStatus, {}});
+  entries.push_back({});
+  entries.push_back({"Quit", actions.quit, {}});
+  return entries;
+}
+
+void popUpMenu(std::vector<MenuEntry> entries, const GdkEvent* trigger) {
+  GtkWidget* menu = buildMenu(entries);
+  g_signal_connect(menu, "deactivate", G_CALLBACK(destroyWhenClosed), nullptr);
+  gtk_menu_popup_at_pointer(GTK_MENU(menu), trigger);
+}
+
+}  // namespace tailwick::app

@@ -1,0 +1,46 @@
+// The menu a right click on the dog opens: Pet, Fetch, Stretch break, Water, the focus timer
+// (start, or stop with the time left), the reminders that are due (each to mark done or snooze
+// for ten minutes), Save pup card, Hook status and Quit.
+//
+// The entries are plain values, so what the menu offers can be checked without a display; the
+// GTK menu is built from them when it opens.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tailwick/wellness/focus_snapshot.h"
+#include "tailwick/wellness/reminder_item.h"
+
+namespace tailwick::app {
+
+struct MenuEntry {
+  std::string label;  // empty for a separator
+  std::function<void()> action;
+  std::vector<MenuEntry> submenu;
+};
+
+struct PetMenuActions {
+  std::function<void()> pet, fetch, stretch, water, toggleFocus, savePupCard, hookStatus, quit;
+  std::function<void(const Uuid&)> completeReminder;
+  std::function<void(const Uuid&)> snoozeReminder;
+};
+
+// Snoozing from the menu puts a reminder off this long.
+inline constexpr int kMenuSnoozeMinutes = 10;
+
+// "Start focus", or "Stop focus (12:34 left)", "Stop focus (break, 4:59 left)"; an hour or more
+// reads "1:02:03".
+std::string focusLabel(const FocusSnapshot& focus);
+
+std::vector<MenuEntry> petMenuEntries(const FocusSnapshot& focus,
+                                      const std::vector<ReminderItem>& dueReminders,
+                                      const PetMenuActions& actions);
+
+// Opens the entries as a menu at the pointer, for the button press `trigger`.
+void popUpMenu(std::vector<MenuEntry> entries, const GdkEvent* trigger);
+
+}  // namespace tailwick::app

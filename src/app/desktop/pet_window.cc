@@ -1,0 +1,235 @@
+#include "pet_window.h"
+
+#include <algorithm>
+
+namespace tailwick::app {
+namespace {
+
+// The input shape is renewed at most this often.
+constexpr auto kInputShapeInterval = std::chrono::milliseconds(100);
+// A window manager that does not keep the window above is answered by raising it, at most this
+// often (two windows that both want to be on top would otherwise trade places without end).
+constexpr auto kRaiseInterval = std::chrono::seconds(1);
+
+CairoRegion regionOf(const Silhouette& silhouette) {
+  CairoRegion region(cairo_region_create());
+  for (const Rect& r : silhouette.rects) {
+    const cairo_rectangle_int_t rectangle{r.x, r.y, r.width, r.height};
+    cairo_region_union_rectangle(region.get(), &rectangle);
+  }
+  return region;
+}
+
+}  // namespace
+
+PetWindow::PetWindow(const WindowLayout& layout, Point origin, Handlers handlers)
+    : handlers_(std::move(handlers)), layout_(layout), origin_(origin) {
+  window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  GtkWindow* window = GTK_WINDOW(window_);
+  gtk_window_set_title(window, "Tailwick");
+  gtk_window_set_icon_name(window, "tailwick");
+  gtk_window_set_decorated(window, FALSE);
+  gtk_window_set_resizable(window, FALSE);
+  gtk_window_set_keep_above(window, TRUE);
+  gtk_window_stick(window);
+  gtk_window_set_skip_taskbar_hint(window, TRUE);
+  gtk_window_set_skip_pager_hint(window, TRUE);
+  gtk_window_set_accept_focus(window, FALSE);
+  gtk_window_set_focus_on_map(window, FALSE);
+  // A utility window: no taskbar entry of its own, placed where it asks to be.
+  gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
+  gtk_widget_set_app_paintable(window_, TRUE);
+
+  GdkScreen* screen = gtk_widget_get_screen(window_);
+  if (GdkVisual* visual = gdk_screen_get_rgba_visual(screen)) {
+    gtk_widget_set_visual(window_, visual);
+    rgbaVisual_ = true;
+  }
+  gtk_widget_set_size_request(window_, layout_.width, layout_.height);
+  gtk_window_move(window, origin_.x, origin_.y);
+  gtk_widget_add_events(window_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                     GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK |
+                                     GDK_SMOOTH_SCROLL_MASK | GDK_VISIBILITY_NOTIFY_MASK |
+                                     GDK_STRUCTURE_MASK);
+
+  g_signal_connect(window_, "draw", G_CALLBACK(onDraw), this);
+  g_signal_connect(window_, "button-press-event", G_CALLBACK(onButtonPress), this);
+  g_signal_connect(window_, "button-release-event", G_CALLBACK(onButtonRelease), this);
+  g_signal_connect(window_, "motion-notify-event", G_CALLBACK(onMotion), this);
+  g_signal_connect(window_, "scroll-event", G_CALLBACK(onScroll), this);
+  g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
+  g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
+  g_signal_connect(window_, "visibility-notify-event", G_CALLBACK(onVisibility), this);
+  screenHandlers_.push_back(
+      g_signal_connect(screen, "monitors-changed", G_CALLBACK(onScreenChanged), this));
+  screenHandlers_.push_back(
+      g_signal_connect(screen, "size-changed", G_CALLBACK(onScreenChanged), this));
+  screenHandlers_.push_back(
+      g_signal_connect(screen, "composited-changed", G_CALLBACK(onCompositedChanged), this));
+  gtk_widget_realize(window_);
+}
+
+PetWindow::~PetWindow() {
+  GdkScreen* screen = gtk_widget_get_screen(window_);
+  for (gulong handler : screenHandlers_) g_signal_handler_disconnect(screen, handler);
+  gtk_widget_destroy(window_);
+}
+
+int PetWindow::scaleFactor() const { return std::max(1, gtk_widget_get_scale_factor(window_)); }
+
+bool PetWindow::composited() const {
+  return rgbaVisual_ && gdk_screen_is_composited(gtk_widget_get_screen(window_));
+}
+
+bool PetWindow::keptAbove() const {
+  GdkWindow* window = gtk_widget_get_window(window_);
+  return window && (gdk_window_get_state(window) & GDK_WINDOW_STATE_ABOVE);
+}
+
+void PetWindow::moveTo(Point origin) {
+  if (origin == origin_) return;
+  origin_ = origin;
+  gtk_window_move(GTK_WINDOW(window_), origin.x, origin.y);
+}
+
+void PetWindow::resize(const WindowLayout& layout) {
+  if (layout == layout_) return;
+  layout_ = layout;
+  gtk_widget_set_size_request(window_, layout.width, layout.height);
+  gtk_window_resize(GTK_WINDOW(window_), layout.width, layout.height);
+}
+
+void PetWindow::applyShape(bool bounding, const Silhouette& silhouette) {
+  const CairoRegion region = regionOf(silhouette);
+  if (bounding) {
+    gtk_widget_shape_combine_region(window_, region.get());
+  } else {
+    gtk_widget_input_shape_combine_region(window_, region.get());
+  }
+}
+
+void PetWindow::show(CairoSurface picture, double opacity, const Silhouette& bounding,
+                     const Silhouette& input, Clock::time_point now) {
+  picture_ = std::move(picture);
+  opacity_ = opacity;
+  if (composited()) {
+    if (boundingShown_) {
+      gtk_widget_shape_combine_region(window_, nullptr);
+      boundingShown_.reset();
+    }
+  } else if (!boundingShown_ || *boundingShown_ != bounding) {
+    applyShape(true, bounding);
+    boundingShown_ = bounding;
+  }
+  if ((!inputShown_ || *inputShown_ != input) &&
+      (!inputShown_ || now - inputShownAt_ >= kInputShapeInterval)) {
+    applyShape(false, input);
+    inputShown_ = input;
+    inputShownAt_ = now;
+  }
+  if (!gtk_widget_get_visible(window_)) {
+    gtk_widget_show(window_);
+    gtk_window_move(GTK_WINDOW(window_), origin_.x, origin_.y);
+  }
+  gtk_widget_queue_draw(window_);
+}
+
+std::vector<Rect> PetWindow::workAreas() const {
+  GdkDisplay* display = gtk_widget_get_display(window_);
+  std::vector<Rect> areas;
+  for (int index = 0; index < gdk_display_get_n_monitors(display); ++index) {
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(gdk_display_get_monitor(display, index), &area);
+    if (area.width > 0 && area.height > 0) areas.push_back({area.x, area.y, area.width, area.height});
+  }
+  return areas;
+}
+
+std::optional<Rect> PetWindow::workAreaAt(Point point) const {
+  GdkDisplay* display = gtk_widget_get_display(window_);
+  GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, point.x, point.y);
+  if (!monitor) return std::nullopt;
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  return Rect{area.x, area.y, area.width, area.height};
+}
+
+gboolean PetWindow::onDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+  auto* self = static_cast<PetWindow*>(data);
+  CairoSaved saved(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0);
+  cairo_paint(cr);
+  if (!self->picture_) return TRUE;
+  cairo_set_source_surface(cr, self->picture_.get(), 0, 0);
+  if (self->composited()) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_paint_with_alpha(cr, self->opacity_);
+  } else {
+    cairo_paint(cr);
+  }
+  return TRUE;
+}
+
+gboolean PetWindow::onButtonPress(GtkWidget*, GdkEventButton* event, gpointer data) {
+  auto* self = static_cast<PetWindow*>(data);
+  // The second and third press of a double or triple click come as ordinary presses too.
+  if (event->type == GDK_BUTTON_PRESS && self->handlers_.pressed) self->handlers_.pressed(*event);
+  return TRUE;
+}
+
+gboolean PetWindow::onButtonRelease(GtkWidget*, GdkEventButton* event, gpointer data) {
+  auto* self = static_cast<PetWindow*>(data);
+  if (self->handlers_.released) self->handlers_.released(*event);
+  return TRUE;
+}
+
+gboolean PetWindow::onMotion(GtkWidget*, GdkEventMotion* event, gpointer data) {
+  auto* self = static_cast<PetWindow*>(data);
+  if (self->handlers_.moved) self->handlers_.moved(*event);
+  return TRUE;
+}
+
+gboolean PetWindow::onScroll(GtkWidget*, GdkEventScroll* event, gpointer data) {
+  auto* self = static_cast<PetWindow*>(data);
+  if (self->handlers_.scrolled) self->handlers_.scrolled(*event);
+  return TRUE;
+}
+
+gboolean PetWindow::onDelete(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* self = static_cast<PetWindow*>(data);
+  if (self->handlers_.closeRequested) self->handlers_.closeRequested();
+  return TRUE;
+}
+
+gboolean PetWindow::onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer data) {
+  auto* self = static_cast<PetWindow*>(data);
+  // The window manager may have placed the window elsewhere than asked.
+  self->origin_ = {event->x, event->y};
+  return FALSE;
+}
+
+gboolean PetWindow::onVisibility(GtkWidget*, GdkEventVisibility* event, gpointer data) {
+  auto* self = static_cast<PetWindow*>(data);
+  const auto now = std::chrono::steady_clock::now();
+  if (event->state != GDK_VISIBILITY_UNOBSCURED && !self->keptAbove() &&
+      now - self->lastRaise_ >= kRaiseInterval) {
+    self->lastRaise_ = now;
+    gdk_window_raise(gtk_widget_get_window(self->window_));
+  }
+  return FALSE;
+}
+
+void PetWindow::onScreenChanged(GdkScreen*, gpointer data) {
+  auto* self = static_cast<PetWindow*>(data);
+  if (self->handlers_.screenChanged) self->handlers_.screenChanged();
+}
+
+void PetWindow::onCompositedChanged(GdkScreen*, gpointer data) {
+  auto* self = static_cast<PetWindow*>(data);
+  // The next picture is made for the new mode; the shapes follow it.
+  self->inputShown_.reset();
+  if (self->handlers_.screenChanged) self->handlers_.screenChanged();
+}
+
+}  // namespace tailwick::app

@@ -1,0 +1,97 @@
+// The desktop pet's window: undecorated, above other windows, on every workspace, out of the
+// taskbar and pager, never taking the keyboard focus, and see-through wherever the dog and its
+// bubble are not.
+//
+// With a compositing manager the window has an RGBA visual and shows each frame's picture with
+// its per-pixel alpha (and the profile's opacity). Without one the window's bounding shape is cut
+// to the picture's silhouette, so the desktop shows around the dog and never a grey square. In
+// both cases clicks are taken only on the silhouette (the input shape), updated at most ten
+// times a second. The mode follows the compositor as it comes and goes.
+//
+// Where the window manager does not keep the window above the others, the window raises itself
+// when another covers it. On the GTK thread.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "desktop/cairo_handles.h"
+#include "desktop/desktop_geometry.h"
+#include "desktop/silhouette.h"
+#include "runtime/event_manager.h"
+
+namespace tailwick::app {
+
+class PetWindow {
+ public:
+  struct Handlers {
+    std::function<void(const GdkEventButton&)> pressed;
+    std::function<void(const GdkEventButton&)> released;
+    std::function<void(const GdkEventMotion&)> moved;
+    std::function<void(const GdkEventScroll&)> scrolled;
+    // Monitors came or went, or changed size: the window may need to move.
+    std::function<void()> screenChanged;
+    std::function<void()> closeRequested;
+  };
+
+  PetWindow(const WindowLayout& layout, Point origin, Handlers handlers);
+  ~PetWindow();
+  PetWindow(const PetWindow&) = delete;
+  PetWindow& operator=(const PetWindow&) = delete;
+
+  GtkWindow* window() const { return GTK_WINDOW(window_); }
+  const WindowLayout& layout() const { return layout_; }
+  Point origin() const { return origin_; }
+  int scaleFactor() const;
+  // True when a compositor shows per-pixel alpha.
+  bool composited() const;
+  // The window manager keeps the window above the others.
+  bool keptAbove() const;
+
+  void moveTo(Point origin);
+  void resize(const WindowLayout& layout);
+
+  // Shows `picture` (premultiplied ARGB32 at the scale factor) with `opacity` where a compositor
+  // can show it. `input` is where clicks are taken; `bounding`, without a compositor, what is
+  // drawn at all. Both are applied when they changed: the bounding shape at once (the picture
+  // needs it), the input shape at most ten times a second.
+  void show(CairoSurface picture, double opacity, const Silhouette& bounding,
+            const Silhouette& input, Clock::time_point now);
+
+  // The work areas of all monitors, and the one holding `point` (or the nearest).
+  std::vector<Rect> workAreas() const;
+  std::optional<Rect> workAreaAt(Point point) const;
+
+ private:
+  static gboolean onDraw(GtkWidget*, cairo_t*, gpointer);
+  static gboolean onButtonPress(GtkWidget*, GdkEventButton*, gpointer);
+  static gboolean onButtonRelease(GtkWidget*, GdkEventButton*, gpointer);
+  static gboolean onMotion(GtkWidget*, GdkEventMotion*, gpointer);
+  static gboolean onScroll(GtkWidget*, GdkEventScroll*, gpointer);
+  static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer);
+  static gboolean onConfigure(GtkWidget*, GdkEventConfigure*, gpointer);
+  static gboolean onVisibility(GtkWidget*, GdkEventVisibility*, gpointer);
+  static void onScreenChanged(GdkScreen*, gpointer);
+  static void onCompositedChanged(GdkScreen*, gpointer);
+
+  void applyShape(bool bounding, const Silhouette& silhouette);
+
+  GtkWidget* window_ = nullptr;
+  Handlers handlers_;
+  WindowLayout layout_;
+  Point origin_;
+  bool rgbaVisual_ = false;
+  CairoSurface picture_;
+  double opacity_ = 1;
+  std::optional<Silhouette> boundingShown_;
+  std::optional<Silhouette> inputShown_;
+  Clock::time_point inputShownAt_{};
+  std::chrono::steady_clock::time_point lastRaise_{};
+  std::vector<gulong> screenHandlers_;
+};
+
+}  // namespace tailwick::app

@@ -1,0 +1,244 @@
+#include "window_picture.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "desktop/silhouette.h"
+
+namespace tailwick::app {
+namespace {
+
+// The speech bubble: a white rounded box with a thin dark outline and a tail down to the dog's
+// head; dark bold text, at most four lines.
+namespace bubble {
+constexpr const char* kFont = "Helvetica Neue,Helvetica,Nimbus Sans,Sans Bold 13px";
+constexpr double kPaddingX = 10;
+constexpr double kPaddingY = 7;
+constexpr double kRadius = 9;
+constexpr double kOutline = 1.5;
+constexpr int kTailHeight = 10;
+constexpr double kTailHalfWidth = 7;
+constexpr int kMaxLines = 4;
+constexpr double kFill[] = {1, 1, 1, 0.97};
+constexpr double kInk[] = {0.13, 0.13, 0.15, 1};
+}  // namespace bubble
+
+// The nameplate: the name in white on a dark translucent pill under the dog.
+namespace nameplate {
+constexpr const char* kFont = "Helvetica Neue,Helvetica,Nimbus Sans,Sans Bold 11px";
+constexpr double kPaddingX = 7;
+constexpr double kPaddingY = 2;
+constexpr double kGapBelowDog = 2;
+constexpr double kPill[] = {0.1, 0.1, 0.12, 0.62};
+constexpr double kText[] = {1, 1, 1, 1};
+}  // namespace nameplate
+
+void setColour(cairo_t* cr, const double (&rgba)[4]) {
+  cairo_set_source_rgba(cr, rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+
+void roundedRectangle(cairo_t* cr, double x, double y, double width, double height, double r) {
+  r = std::min({r, width / 2, height / 2});
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x + width - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr, x + width - r, y + height - r, r, 0, M_PI / 2);
+  cairo_arc(cr, x + r, y + height - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr);
+}
+
+GObjectPtr<PangoLayout> makeLayout(cairo_t* cr, const char* font, const std::string& text) {
+  GObjectPtr<PangoLayout> layout(pango_cairo_create_layout(cr));
+  PangoFontDescription* description = pango_font_description_from_string(font);
+  pango_layout_set_font_description(layout.get(), description);
+  pango_font_description_free(description);
+  pango_layout_set_text(layout.get(), text.c_str(), static_cast<int>(text.size()));
+  return layout;
+}
+
+// Copies the renderer's premultiplied RGBA bytes into the picture's native words at device
+// position (left, top), leaving out what falls outside.
+void copyDog(cairo_surface_t* picture, const RenderedDog& dog, int side, int left, int top) {
+  cairo_surface_flush(picture);
+  std::uint8_t* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  const int width = cairo_image_surface_get_width(picture);
+  const int height = cairo_image_surface_get_height(picture);
+  if (dog.rgba.size() < static_cast<std::size_t>(side) * side * 4) return;
+  for (int y = std::max(0, -top); y < side && top + y < height; ++y) {
+    std::uint8_t* row = data + static_cast<std::size_t>(top + y) * stride;
+    for (int x = std::max(0, -left); x < side && left + x < width; ++x) {
+      const std::uint8_t* p = dog.rgba.data() + (static_cast<std::size_t>(y) * side + x) * 4;
+      const std::uint32_t word = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 |
+                                 std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]};
+      std::memcpy(row + static_cast<std::size_t>(left + x) * 4, &word, 4);
+    }
+  }
+  cairo_surface_mark_dirty(picture);
+}
+
+void drawBubble(cairo_t* cr, const PictureSetting& setting, const PictureContent& content) {
+  const BubbleText& text = *content.bubble;
+  const std::string whole = text.visible + text.hidden;
+  GObjectPtr<PangoLayout> layout = makeLayout(cr, bubble::kFont, whole);
+  const double maxTextWidth = setting.layout.maxBubbleWidth() - 2 * bubble::kPaddingX;
+  pango_layout_set_width(layout.get(), static_cast<int>(maxTextWidth * PANGO_SCALE));
+  pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
+  pango_layout_set_height(layout.get(), -bubble::kMaxLines);
+  pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
+  pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER);
+  if (!text.hidden.empty()) {
+    // The dots still to come keep their room but do not show.
+    PangoAttrList* attributes = pango_attr_list_new();
+    PangoAttribute* invisible = pango_attr_foreground_alpha_new(1);
+    invisible->start_index = static_cast<guint>(text.visible.size());
+    invisible->end_index = static_cast<guint>(whole.size());
+    pango_attr_list_insert(attributes, invisible);
+    pango_layout_set_attributes(layout.get(), attributes);
+    pango_attr_list_unref(attributes);
+  }
+  PangoRectangle ink{}, logical{};
+  pango_layout_get_pixel_extents(layout.get(), &ink, &logical);
+  const int textWidth = std::min(static_cast<int>(maxTextWidth), logical.width);
+  const int width = static_cast<int>(std::ceil(textWidth + 2 * bubble::kPaddingX));
+  const int bodyHeight = static_cast<int>(std::ceil(logical.height + 2 * bubble::kPaddingY));
+  const BubblePlacement place = placeBubble(
+      width, bodyHeight, bubble::kTailHeight, static_cast<int>(bubble::kRadius + bubble::kTailHalfWidth),
+      setting.layout, setting.windowOrigin, static_cast<int>(std::lround(content.springX)),
+      setting.workArea);
+
+  CairoSaved saved(cr);
+  const double half = bubble::kOutline / 2;
+  const Rect& body = place.body;
+  // Body and tail as one outline, so the tail joins without a seam.
+  roundedRectangle(cr, body.x + half, body.y + half, body.width - bubble::kOutline,
+                   body.height - bubble::kOutline, bubble::kRadius);
+  cairo_move_to(cr, place.tailX - bubble::kTailHalfWidth, body.bottom() - bubble::kOutline);
+  cairo_line_to(cr, place.tailX, std::max<double>(place.tailTipY, body.bottom()));
+  cairo_line_to(cr, place.tailX + bubble::kTailHalfWidth, body.bottom() - bubble::kOutline);
+  cairo_close_path(cr);
+  setColour(cr, bubble::kFill);
+  cairo_fill_preserve(cr);
+  setColour(cr, bubble::kInk);
+  cairo_set_line_width(cr, bubble::kOutline);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_stroke(cr);
+  // Covers the outline where the tail meets the body.
+  cairo_rectangle(cr, place.tailX - bubble::kTailHalfWidth + bubble::kOutline,
+                  body.bottom() - 2 * bubble::kOutline,
+                  2 * (bubble::kTailHalfWidth - bubble::kOutline), 2 * bubble::kOutline);
+  setColour(cr, bubble::kFill);
+  cairo_fill(cr);
+
+  setColour(cr, bubble::kInk);
+  pango_layout_set_width(layout.get(), textWidth * PANGO_SCALE);
+  cairo_move_to(cr, body.x + bubble::kPaddingX, body.y + bubble::kPaddingY - logical.y);
+  pango_cairo_show_layout(cr, layout.get());
+}
+
+void drawName(cairo_t* cr, const PictureSetting& setting, const std::string& name) {
+  GObjectPtr<PangoLayout> layout = makeLayout(cr, nameplate::kFont, name);
+  pango_layout_set_width(layout.get(), setting.layout.width * PANGO_SCALE);
+  pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
+  PangoRectangle ink{}, logical{};
+  pango_layout_get_pixel_extents(layout.get(), &ink, &logical);
+  const double width = std::min<double>(logical.width + 2 * nameplate::kPaddingX,
+                                        setting.layout.width);
+  const double height = logical.height + 2 * nameplate::kPaddingY;
+  const Rect& dog = setting.layout.dog;
+  const double x = dog.x + (dog.width - width) / 2;
+  const double y = dog.bottom() + nameplate::kGapBelowDog;
+
+  CairoSaved saved(cr);
+  roundedRectangle(cr, x, y, width, height, height / 2);
+  setColour(cr, nameplate::kPill);
+  cairo_fill(cr);
+  setColour(cr, nameplate::kText);
+  cairo_move_to(cr, x + nameplate::kPaddingX, y + nameplate::kPaddingY - logical.y);
+  pango_cairo_show_layout(cr, layout.get());
+}
+
+}  // namespace
+
+CairoSurface composePicture(const PictureSetting& setting, const PictureContent& content) {
+  const int scale = std::max(1, setting.scale);
+  CairoSurface picture(cairo_image_surface_create(
+      CAIRO_FORMAT_ARGB32, setting.layout.width * scale, setting.layout.height * scale));
+  if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  cairo_surface_set_device_scale(picture.get(), scale, scale);
+
+  if (content.dog) {
+    const Rect& dog = setting.layout.dog;
+    copyDog(picture.get(), *content.dog, content.dogPixels,
+            dog.x * scale + static_cast<int>(std::lround(content.springX * scale)),
+            dog.y * scale + static_cast<int>(std::lround(content.springY * scale)));
+  }
+  CairoContext cr(cairo_create(picture.get()));
+  if (content.name) drawName(cr.get(), setting, *content.name);
+  if (content.bubble) drawBubble(cr.get(), setting, content);
+  cr.reset();
+  cairo_surface_flush(picture.get());
+  return picture;
+}
+
+void flattenForShape(cairo_surface_t* picture, const Silhouette& silhouette, int scale) {
+  cairo_surface_flush(picture);
+  std::uint8_t* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  const int width = cairo_image_surface_get_width(picture);
+  const int height = cairo_image_surface_get_height(picture);
+  const auto wordAt = [&](int x, int y) {
+    std::uint32_t word;
+    std::memcpy(&word, data + static_cast<std::size_t>(y) * stride + x * 4, 4);
+    return word;
+  };
+  const auto opaque = [](std::uint32_t word) {
+    const std::uint32_t alpha = word >> 24;
+    if (alpha == 0) return std::uint32_t{0};
+    std::uint32_t out = 0xFF000000u;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const std::uint32_t channel = (word >> shift) & 0xFF;
+      out |= std::min<std::uint32_t>(255, (channel * 255 + alpha / 2) / alpha) << shift;
+    }
+    return out;
+  };
+  // Nearly transparent pixels of a covered point take the point's strongest colour.
+  constexpr std::uint32_t kOwnColourAlpha = 128;
+
+  std::vector<std::uint32_t> flat(static_cast<std::size_t>(width) * height, 0);
+  for (const Rect& r : silhouette.rects) {
+    for (int py = r.y; py < r.bottom(); ++py) {
+      for (int px = r.x; px < r.right(); ++px) {
+        std::uint32_t strongest = 0;
+        for (int dy = 0; dy < scale; ++dy) {
+          for (int dx = 0; dx < scale; ++dx) {
+            const int x = px * scale + dx, y = py * scale + dy;
+            if (x < width && y < height && (wordAt(x, y) >> 24) > (strongest >> 24)) {
+              strongest = wordAt(x, y);
+            }
+          }
+        }
+        const std::uint32_t fallback = opaque(strongest);
+        for (int dy = 0; dy < scale; ++dy) {
+          for (int dx = 0; dx < scale; ++dx) {
+            const int x = px * scale + dx, y = py * scale + dy;
+            if (x >= width || y >= height) continue;
+            const std::uint32_t word = wordAt(x, y);
+            flat[static_cast<std::size_t>(y) * width + x] =
+                (word >> 24) >= kOwnColourAlpha ? opaque(word) : fallback;
+          }
+        }
+      }
+    }
+  }
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(data + static_cast<std::size_t>(y) * stride, flat.data() + y * width, width * 4);
+  }
+  cairo_surface_mark_dirty(picture);
+}
+
+}  // namespace tailwick::app

@@ -1,0 +1,45 @@
+// The picture of one frame in the desktop pet's window: the dog drawn by the vector renderer at
+// device pixels, its speech bubble above it (laid out with pango, word-wrapped, kept on the
+// screen) and its nameplate below it, on a transparent ground.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "desktop/cairo_handles.h"
+#include "desktop/desktop_geometry.h"
+#include "tailwick/pet/bubble_ellipsis.h"
+#include "tailwick/render/chibi_dog_renderer.h"
+
+namespace tailwick::app {
+
+struct PictureContent {
+  // The rendered dog, `dogPixels` device pixels on a side, and how far the body's spring moves it
+  // from its place (in points).
+  const RenderedDog* dog = nullptr;
+  int dogPixels = 0;
+  double springX = 0;
+  double springY = 0;
+  std::optional<BubbleText> bubble;
+  std::optional<std::string> name;
+};
+
+// Where the window is and the work area it shows on, so the bubble stays on the screen.
+struct PictureSetting {
+  WindowLayout layout;
+  int scale = 1;  // device pixels per point
+  Point windowOrigin;
+  std::optional<Rect> workArea;
+};
+
+// A premultiplied ARGB32 surface of the window's size in device pixels (its device scale set to
+// `scale`); a null surface when cairo could not make one.
+CairoSurface composePicture(const PictureSetting& setting, const PictureContent& content);
+
+// For a window without a compositor, which shows every pixel it has as opaque and only those
+// inside its bounding shape, `silhouette` (drawn at `scale`): the pixels of each covered point
+// take their own colour at full opacity, or, when nearly transparent, the colour of the point's
+// most opaque pixel; every other pixel becomes transparent black.
+void flattenForShape(cairo_surface_t* picture, const struct Silhouette& silhouette, int scale);
+
+}  // namespace tailwick::app

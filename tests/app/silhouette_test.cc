@@ -1,0 +1,74 @@
+#include "desktop/silhouette.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace tailwick::app {
+namespace {
+
+// A picture in cairo's native words, from rows of alpha digits ('0' none ... '9' full).
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> bytes;
+
+  explicit Picture(const std::vector<std::string>& rows)
+      : width(static_cast<int>(rows.front().size())), height(static_cast<int>(rows.size())) {
+    bytes.resize(static_cast<std::size_t>(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+      for (int x = 0; x < width; ++x) {
+        const std::uint32_t alpha = (rows[y][x] - '0') * 255 / 9;
+        const std::uint32_t word = alpha << 24 | alpha << 16;  // a red of that strength
+        std::memcpy(bytes.data() + (static_cast<std::size_t>(y) * width + x) * 4, &word, 4);
+      }
+    }
+  }
+  Silhouette at(int scale, std::uint8_t threshold) const {
+    return silhouetteOf(bytes, width * 4, width, height, scale, threshold);
+  }
+};
+
+TEST(Silhouette, RunsOfCoveredPixelsWithEqualRowsMerged) {
+  const Picture picture({
+      "0990",
+      "0990",
+      "9009",
+      "0000",
+      "0300",
+  });
+  const Silhouette shape = picture.at(1, 128);
+  const std::vector<Rect> expected = {{1, 0, 2, 2}, {0, 2, 1, 1}, {3, 2, 1, 1}};
+  EXPECT_EQ(shape.rects, expected);
+  EXPECT_TRUE(shape.covers({2, 1}));
+  EXPECT_FALSE(shape.covers({0, 0}));
+  EXPECT_FALSE(shape.covers({1, 4}));  // below the threshold
+  EXPECT_TRUE(picture.at(1, 1).covers({1, 4}));
+}
+
+TEST(Silhouette, APointIsCoveredWhenAnyOfItsDevicePixelsIs) {
+  const Picture picture({
+      "000000",
+      "000090",
+      "900000",
+      "000000",
+      "000000",  // past the last whole point at scale 2: left out
+  });
+  const Silhouette shape = picture.at(2, 128);
+  const std::vector<Rect> expected = {{2, 0, 1, 1}, {0, 1, 1, 1}};
+  EXPECT_EQ(shape.rects, expected);
+}
+
+TEST(Silhouette, NothingForAnEmptyOrImpossiblePicture) {
+  const Picture empty({"000", "000"});
+  EXPECT_TRUE(empty.at(1, 1).rects.empty());
+  const Picture full({"99", "99"});
+  EXPECT_TRUE(silhouetteOf(full.bytes, 8, 2, 2, 0, 1).rects.empty());
+  // A buffer shorter than the sides claim is not read.
+  EXPECT_TRUE(silhouetteOf(std::span(full.bytes).first(8), 8, 2, 2, 1, 1).rects.empty());
+  EXPECT_EQ(full.at(1, 1).rects, (std::vector<Rect>{{0, 0, 2, 2}}));
+}
+
+}  // namespace
+}  // namespace tailwick::app
