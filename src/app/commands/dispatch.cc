@@ -25,7 +25,7 @@ struct Command {
 // Tried in order; command words are compared exactly.
 constexpr Command kCommands[] = {
     {"run", runRun, "run [--desktop|--terminal] [--spec-dir DIR]"},
-    {"demo", runDemo, "demo [--spec-dir DIR]"},
+    {"demo", runDemo, "demo [--terminal] [--spec-dir DIR]"},
     {"profile", runProfile, "profile [set KEY=VALUE...]"},
     {"specs", runSpecs, "specs [--spec-dir DIR]"},
     {"status", runStatus, "status"},

@@ -181,6 +181,7 @@ int runRun(const Arguments& arguments, CommandStreams& streams) {
 
 int runDemo(const Arguments& arguments, CommandStreams& streams) {
   OptionParser options(arguments);
+  options.flag("--terminal");  // the only front end the demo has
   const std::optional<std::string> specDir = options.value("--spec-dir");
   if (Status done = options.finish(); !done.ok()) return fail(streams, done.description());
   RuntimeOptions runtime = RuntimeOptions::standard();

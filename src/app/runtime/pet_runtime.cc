@@ -73,6 +73,8 @@ PetRuntime::~PetRuntime() {
   // The server removes its socket file; the emergency cleanup need not any more.
   emergency::clearSocketPath();
   if (options_.statsPath) {
+    Json states = Json::array();
+    for (PetState state : stats_.statesDrawn) states.push_back(std::string(rawValue(state)));
     const Json stats = {
         {"frames", stats_.frames},
         {"messages", stats_.messages},
@@ -81,6 +83,7 @@ PetRuntime::~PetRuntime() {
                                      ? stats_.totalMessageToFrameMs / stats_.drawnMessageFrames
                                      : 0.0},
         {"maxMessageToFrameInFrames", stats_.maxMessageToFrameInFrames},
+        {"statesDrawn", states},
     };
     if (Result<std::string> text = json::formatFile(stats); text.ok()) {
       [[maybe_unused]] const Status written =
@@ -153,6 +156,19 @@ void PetRuntime::housekeeping(DateTime wallNow) {
 PetFrame PetRuntime::frame(Clock::time_point now, DateTime wallNow) {
   const double dt = lastFrame_ ? std::chrono::duration<double>(now - *lastFrame_).count() : 0.0;
   lastFrame_ = now;
+  ++stats_.frames;
+  if (undrawnMessageSince_) {
+    const double ms = std::max(
+        0.0, std::chrono::duration<double, std::milli>(Clock::now() - *undrawnMessageSince_).count());
+    stats_.maxMessageToFrameMs = std::max(stats_.maxMessageToFrameMs, ms);
+    stats_.totalMessageToFrameMs += ms;
+    ++stats_.drawnMessageFrames;
+    if (framePeriodSeconds_ > 0) {
+      stats_.maxMessageToFrameInFrames =
+          std::max(stats_.maxMessageToFrameInFrames, ms / 1000 / framePeriodSeconds_);
+    }
+    undrawnMessageSince_.reset();
+  }
 
   machine_->tick(dt);
   const FocusTickResult focus = focus_->tick(dt, wallNow);
@@ -180,8 +196,10 @@ PetFrame PetRuntime::frame(Clock::time_point now, DateTime wallNow) {
     if (soundWanted(cue, profile())) frame.sounds.push_back(cue);
   }
 
+  if (options_.statsPath) stats_.statesDrawn.insert(frame.pose.state);
   const double fps =
       std::clamp(machine_->recommendedFPS(), kMinFramesPerSecond, kMaxFramesPerSecond);
+  framePeriodSeconds_ = 1.0 / fps;
   nextFrameAt_ =
       now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
   news_ = false;

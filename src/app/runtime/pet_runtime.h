@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ struct FrameStats {
   // The same delay as a share of the frame period at the time (1 is one whole frame).
   double maxMessageToFrameInFrames = 0;
   std::int64_t drawnMessageFrames = 0;
+  // Which animation states were drawn at least once, for the end-to-end tests.
+  std::set<PetState> statesDrawn;
 };
 
 class PetRuntime {
