@@ -1,0 +1,358 @@
+#!/usr/bin/env bash
+# End-to-end checks of `tailwick-pet run --desktop` on a virtual X display (Xvfb) with a window
+# manager (openbox) and, where a case says so, a compositor (xcompmgr); xdotool plays the user and
+# ImageMagick's `import` takes screenshots. The desktop behind the dog is x11_backdrop's solid
+# colour, which also reports the clicks that reach it. Each case runs in a private home, data,
+# config and state folder on a display of its own.
+#   desktop_pet_e2e.sh <build folder> <case>
+set -euo pipefail
+
+build=$1
+case=$2
+pet=$build/src/app/tailwick-pet
+cli=$build/src/cli/tailwick-cli
+backdrop=$build/tests/x11_backdrop
+
+root=$(mktemp -d /tmp/tw-desk-XXXXXX)
+export HOME=$root/home XDG_DATA_HOME=$root/data XDG_CONFIG_HOME=$root/config
+export XDG_STATE_HOME=$root/state XDG_CACHE_HOME=$root/cache
+export TAILWICK_FRAME_STATS=$root/stats.json
+# No accessibility bus and no Wayland in the test session.
+export NO_AT_BRIDGE=1
+unset WAYLAND_DISPLAY
+mkdir -p "$HOME"
+socket=$XDG_DATA_HOME/Tailwick/tailwick.sock
+background=3a6ea5 # the desktop's colour
+screen_width=1280 screen_height=800
+
+helpers=()
+pet_pid=""
+cleanup() {
+  [[ -n $pet_pid ]] && kill -KILL "$pet_pid" 2>/dev/null || true
+  for ((i = ${#helpers[@]} - 1; i >= 0; i--)); do kill "${helpers[i]}" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  if [[ -n ${TAILWICK_E2E_KEEP:-} ]]; then echo "kept $root"; else rm -rf "$root"; fi
+}
+trap cleanup EXIT
+
+# Waits are generous: the suite also runs under the sanitizers on a loaded machine.
+limit=${TAILWICK_E2E_SECONDS:-60}
+
+fail() {
+  echo "FAILED: $*"
+  echo "--- stderr of the pet:"
+  cat "$root/stderr" 2>/dev/null || true
+  [[ -n ${DISPLAY:-} ]] && import -window root "$root/failed.png" 2>/dev/null &&
+    echo "--- screenshot kept in $root/failed.png" && TAILWICK_E2E_KEEP=1
+  exit 1
+}
+# wait_until <description> <command...>: polls the command until it succeeds.
+wait_until() {
+  local what=$1
+  shift
+  for ((tick = 0; tick < limit * 10; tick++)); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for $what"
+}
+
+# start_display [compositor]: Xvfb on a free display, openbox, the backdrop, maybe xcompmgr.
+start_display() {
+  exec {fd}<> <(:)
+  Xvfb -displayfd "$fd" -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
+    >"$root/xvfb.log" 2>&1 &
+  helpers+=($!)
+  local number=""
+  read -r -t "$limit" number <&"$fd" || fail "Xvfb did not start: $(cat "$root/xvfb.log")"
+  exec {fd}>&-
+  export DISPLAY=:$number
+  openbox --sm-disable >"$root/openbox.log" 2>&1 &
+  helpers+=($!)
+  wait_until "the window manager" eval 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window'
+  "$backdrop" "$background" desktop >"$root/backdrop.log" 2>&1 &
+  helpers+=($!)
+  wait_until "the backdrop" grep -q mapped "$root/backdrop.log"
+  if [[ ${1:-} == compositor ]]; then
+    xcompmgr >"$root/xcompmgr.log" 2>&1 &
+    helpers+=($!)
+    # xcompmgr announces itself by owning the compositing selection.
+    wait_until "the compositor" compositor_running
+  fi
+}
+compositor_running() {
+  python3 - <<'PY' 2>/dev/null
+import ctypes, os, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+x.XGetSelectionOwner.restype = ctypes.c_ulong
+d = x.XOpenDisplay(None)
+sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_WM_CM_S0", 0)) else 1)
+PY
+}
+
+pet_window() { xdotool search --classname '^tailwick$' 2>/dev/null | head -n 1; }
+pet_shown() { [[ -S $socket ]] && [[ -n $(pet_window) ]] && xwininfo -id "$(pet_window)" | grep -q IsViewable; }
+start_pet() {
+  "$pet" run --desktop "$@" >"$root/stdout" 2>"$root/stderr" &
+  pet_pid=$!
+  wait_until "the pet's window" pet_shown
+  window=$(pet_window)
+  # Give it a few frames to draw.
+  sleep 1
+}
+stop_pet() {
+  kill -TERM "$pet_pid"
+  local status=0
+  wait "$pet_pid" || status=$?
+  pet_pid=""
+  [[ $status == 0 ]] || fail "the pet ended with status $status"
+}
+# geometry: sets X Y WIDTH HEIGHT of the pet's window on the screen.
+geometry() {
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+}
+states_drawn() { python3 -c 'import json,sys; print(" ".join(json.load(open(sys.argv[1]))["statesDrawn"]))' "$TAILWICK_FRAME_STATS"; }
+
+# shot <name>: a screenshot of the whole screen.
+shot() { import -window root "$root/$1.png"; }
+# probe <name> <python expression>: evaluates the expression over the screenshot, where px(x, y)
+# is a pixel as "rrggbb", count(x, y, w, h, pred) counts the pixels of a rectangle for which
+# pred("rrggbb") holds, and bg is the desktop's colour.
+probe() {
+  python3 - "$root/$1.png" "$2" "$background" <<'PY'
+import subprocess, sys
+path, expression, bg = sys.argv[1], sys.argv[2], sys.argv[3]
+size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True).stdout
+W, H = map(int, size.split())
+data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True).stdout
+def px(x, y):
+    i = (y * W + x) * 3
+    return data[i:i + 3].hex()
+def count(x, y, w, h, pred):
+    return sum(1 for yy in range(max(0, y), min(H, y + h)) for xx in range(max(0, x), min(W, x + w)) if pred(px(xx, yy)))
+def whiteish(c):
+    return all(int(c[i:i + 2], 16) >= 235 for i in (0, 2, 4))
+result = eval(expression)
+print(result)
+sys.exit(0 if result else 1)
+PY
+}
+# The dog's square on the screen for a window at X, Y (dog of 128 points, 48 of room at each side
+# and 100 above).
+dog_left() { echo $((X + 48)); }
+dog_top() { echo $((Y + 100)); }
+
+case $case in
+maps_on_top)
+  start_display
+  start_pet
+  state=$(xprop -id "$window" _NET_WM_STATE)
+  for flag in ABOVE STICKY SKIP_TASKBAR SKIP_PAGER; do
+    grep -q "_NET_WM_STATE_$flag" <<<"$state" || fail "no $flag in $state"
+  done
+  xprop -id "$window" WM_HINTS | grep -q "Client accepts input or input focus: False" ||
+    fail "the window takes the keyboard focus: $(xprop -id "$window" WM_HINTS)"
+  focused=$(xdotool getwindowfocus 2>/dev/null || echo none)
+  [[ $focused != "$window" ]] || fail "the window took the focus when it mapped"
+  xprop -id "$window" _MOTIF_WM_HINTS | grep -q "0x2, 0x0, 0x0" || fail "the window is decorated"
+  # The first time: the dog in the bottom right corner of the work area, 16 points from the edge.
+  geometry
+  [[ $((X + 48 + 128)) == $((screen_width - 16)) && $((Y + HEIGHT)) == "$screen_height" ]] ||
+    fail "the window is at $X,$Y (${WIDTH}x$HEIGHT), not in the bottom right corner"
+  # An ordinary window mapped over the dog stays below it.
+  "$backdrop" c03030 "400x400+$((X - 100))+$((Y - 50))" >"$root/witness.log" 2>&1 &
+  helpers+=($!)
+  wait_until "the other window" grep -q mapped "$root/witness.log"
+  sleep 1
+  shot over
+  probe over "px($(dog_left) + 64, $(dog_top) + 80) != 'c03030'" >/dev/null ||
+    fail "the other window covers the dog"
+  ;;
+
+corners_without_compositor | corners_with_compositor)
+  if [[ $case == corners_with_compositor ]]; then start_display compositor; else start_display; fi
+  start_pet
+  geometry
+  shot desktop
+  # The dog is drawn: most of the middle of its square is not the desktop.
+  dogged=$(probe desktop "count($(dog_left) + 32, $(dog_top) + 32, 64, 64, lambda c: c != bg)") ||
+    fail "no dog in the middle of its square ($dogged pixels of 4096)"
+  ((dogged > 2000)) || fail "only $dogged of 4096 pixels in the middle of the dog are drawn"
+  # Around the dog the desktop shows: the window's corners and the room above the dog.
+  for corner in "$X $Y" "$((X + WIDTH - 3)) $Y" "$X $((Y + HEIGHT - 3))" \
+    "$((X + WIDTH - 3)) $((Y + HEIGHT - 3))"; do
+    read -r cx cy <<<"$corner"
+    probe desktop "count($cx, $cy, 3, 3, lambda c: c == bg) == 9" >/dev/null ||
+      fail "the corner at $cx,$cy is not the desktop: $(probe desktop "px($cx, $cy)" || true)"
+  done
+  probe desktop "count($X, $Y, $WIDTH, 90, lambda c: c == bg) == $WIDTH * 90" >/dev/null ||
+    fail "the room above the dog is not see-through"
+  if [[ $case == corners_with_compositor ]]; then
+    # With a compositor the window is not cut to a shape: its alpha does the work.
+    xwininfo -shape -id "$window" | grep -q "Window is shaped" && fail "shaped with a compositor"
+  elif [[ $case == corners_without_compositor ]]; then
+    xwininfo -shape -id "$window" | grep -q "Window is shaped" || fail "not shaped without a compositor"
+  fi
+  ;;
+
+click_through)
+  start_display
+  start_pet
+  geometry
+  # A click on a transparent part of the window reaches the desktop below.
+  xdotool mousemove $((X + 5)) $((Y + 5)) click 1
+  wait_until "the click on the desktop" grep -q "press 1 $((X + 5)) $((Y + 5))" "$root/backdrop.log"
+  # A click on the dog does not.
+  xdotool mousemove $(($(dog_left) + 64)) $(($(dog_top) + 90)) click 1
+  sleep 1
+  [[ $(grep -c press "$root/backdrop.log") == 1 ]] || fail "a click on the dog went through"
+  stop_pet
+  grep -q pet_happy <<<"$(states_drawn)" || fail "the click did not boop the dog: $(states_drawn)"
+  ;;
+
+drag_and_restart)
+  start_display
+  start_pet
+  geometry
+  x0=$X y0=$Y
+  fromx=$(($(dog_left) + 64)) fromy=$(($(dog_top) + 80))
+  # Messages pour in while the dog is dragged.
+  (for n in $(seq 300); do "$cli" pin "flood $n" >/dev/null; done) &
+  flood=$!
+  xdotool mousemove "$fromx" "$fromy" mousedown 1
+  for step in $(seq 1 20); do
+    xdotool mousemove $((fromx - 15 * step)) $((fromy - 10 * step))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+  wait "$flood"
+  wait_until "the window to settle" eval 'geometry; [[ $X == $((x0 - 300)) && $Y == $((y0 - 200)) ]]'
+  "$cli" pin "after the flood" >/dev/null
+  stop_pet
+  grep -q air_swim_drag <<<"$(states_drawn)" || fail "the dog was not carried: $(states_drawn)"
+  python3 - "$XDG_STATE_HOME/Tailwick/window.json" $((x0 - 300 + 112)) $((y0 - 200 + 228)) <<'PY' ||
+import json, sys
+position = json.load(open(sys.argv[1]))
+sys.exit(0 if position == {"centerX": int(sys.argv[2]), "bottomY": int(sys.argv[3])} else 1)
+PY
+    fail "window.json holds $(cat "$XDG_STATE_HOME/Tailwick/window.json")"
+  start_pet
+  geometry
+  [[ $X == $((x0 - 300)) && $Y == $((y0 - 200)) ]] || fail "after a restart the window is at $X,$Y"
+  ;;
+
+done_bubble)
+  start_display
+  start_pet
+  geometry
+  shot before
+  above="$X, $Y, $WIDTH, 110"
+  probe before "count($above, whiteish) == 0" >/dev/null || fail "a bubble before any message"
+  printf '{"hook_event_name":"Stop"}' | "$cli" claude-hook Stop >/dev/null
+  bubble_shown() { shot after && probe after "count($above, whiteish) > 1500" >/dev/null; }
+  wait_until "the bubble" bubble_shown
+  # Dark text on it.
+  probe after "count($above, lambda c: c == '212126') + count($above, lambda c: int(c[:2], 16) < 80) > 40" >/dev/null ||
+    fail "no text in the bubble"
+  stop_pet
+  grep -q agent_done <<<"$(states_drawn)" || fail "the dog did not show done: $(states_drawn)"
+  ;;
+
+typing)
+  start_display
+  start_pet
+  # Keys typed into another window, the pet never having the focus.
+  "$backdrop" 30a030 "300x200+40+40" >"$root/witness.log" 2>&1 &
+  helpers+=($!)
+  wait_until "the other window" grep -q mapped "$root/witness.log"
+  xdotool search --name '^witness$' windowactivate --sync 2>/dev/null || true
+  xdotool type --delay 60 "the quick brown fox jumps"
+  sleep 1
+  stop_pet
+  grep -qE 'typing_bounce|zoomies' <<<"$(states_drawn)" || fail "the dog did not react: $(states_drawn)"
+  ;;
+
+menu)
+  start_display
+  start_pet
+  geometry
+  xdotool mousemove $(($(dog_left) + 64)) $(($(dog_top) + 80)) click 3
+  sleep 1
+  # The fourth item: Water (log a cup).
+  xdotool key Down Down Down Down Return
+  wait_until "a cup of water in the reminders file" \
+    grep -q '"dailyWaterCups" : 1' "$XDG_DATA_HOME/Tailwick/reminders.json"
+  ;;
+
+profile_change)
+  start_display
+  start_pet
+  geometry
+  feet_x=$((X + 112)) feet_y=$((Y + 228))
+  "$pet" profile set scale=6 >/dev/null
+  wait_until "the larger window" eval 'geometry; [[ $WIDTH == 272 ]]'
+  [[ $((X + 48 + 88)) == "$feet_x" && $((Y + 100 + 176)) == "$feet_y" ]] ||
+    fail "the feet moved from $feet_x,$feet_y to $((X + 136)),$((Y + 276))"
+  ;;
+
+sigterm)
+  start_display
+  start_pet
+  [[ -f $XDG_DATA_HOME/Tailwick/pet.json ]] || fail "no note on the front end"
+  stop_pet
+  [[ ! -e $socket ]] || fail "the socket file is still there"
+  [[ ! -e $XDG_DATA_HOME/Tailwick/pet.json ]] || fail "the front end's note is still there"
+  [[ ! -s $root/stderr ]] || fail "the pet wrote to its error stream"
+  ;;
+
+display_lost)
+  start_display
+  start_pet
+  kill -KILL "${helpers[0]}" # Xvfb
+  status=0
+  wait "$pet_pid" || status=$?
+  pet_pid=""
+  [[ $status == 1 ]] || fail "the pet ended with status $status"
+  [[ $(cat "$root/stderr") == "tailwick-pet: the connection to the display was lost" ]] ||
+    fail "the pet said: $(cat "$root/stderr")"
+  [[ ! -e $socket ]] || fail "the socket file is still there"
+  ;;
+
+no_display)
+  set +e
+  message=$(DISPLAY=:9999 "$pet" run --desktop 2>&1 >/dev/null)
+  status=$?
+  set -e
+  [[ $status == 1 && $message == "tailwick-pet: cannot open the display :9999" ]] ||
+    fail "with a display that does not open: status $status, $message"
+  set +e
+  message=$(env -u DISPLAY "$pet" run --desktop 2>&1 >/dev/null)
+  status=$?
+  set -e
+  [[ $status == 1 && $message == "tailwick-pet: no display to show the pet on (neither DISPLAY nor WAYLAND_DISPLAY is set)" ]] ||
+    fail "without a display: status $status, $message"
+  [[ ! -e $socket ]] || fail "a socket file was left"
+  ;;
+
+hidpi)
+  start_display
+  GDK_SCALE=2 start_pet
+  geometry
+  [[ $WIDTH == 448 && $HEIGHT == 500 ]] || fail "at scale 2 the window is ${WIDTH}x$HEIGHT"
+  shot desktop
+  probe desktop "count($X, $Y, 6, 6, lambda c: c == bg) == 36" >/dev/null ||
+    fail "the window's corner is not the desktop"
+  dogged=$(probe desktop "count($X + 96 + 64, $Y + 200 + 64, 128, 128, lambda c: c != bg)") || true
+  ((dogged > 8000)) || fail "only $dogged of 16384 pixels in the middle of the dog are drawn"
+  ;;
+
+*)
+  echo "unknown case $case" >&2
+  exit 2
+  ;;
+esac
+echo "ok: $case"
