@@ -94,7 +94,7 @@ sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_WM_CM_S0", 0
 PY
 }
 
-pet_window() { xdotool search --classname '^tailwick$' 2>/dev/null | head -n 1; }
+pet_window() { xdotool search --onlyvisible --classname '^tailwick$' 2>/dev/null | head -n 1; }
 pet_shown() { [[ -S $socket ]] && [[ -n $(pet_window) ]] && xwininfo -id "$(pet_window)" | grep -q IsViewable; }
 start_pet() {
   "$pet" run --desktop "$@" >"$root/stdout" 2>"$root/stderr" &
@@ -134,6 +134,9 @@ def px(x, y):
     return data[i:i + 3].hex()
 def count(x, y, w, h, pred):
     return sum(1 for yy in range(max(0, y), min(H, y + h)) for xx in range(max(0, x), min(W, x + w)) if pred(px(xx, yy)))
+# Whether every pixel of the rectangle that is on the screen is the desktop.
+def all_bg(x, y, w, h):
+    return count(x, y, w, h, lambda c: c == bg) == count(x, y, w, h, lambda c: True) > 0
 def whiteish(c):
     return all(int(c[i:i + 2], 16) >= 235 for i in (0, 2, 4))
 result = eval(expression)
@@ -151,9 +154,15 @@ maps_on_top)
   start_display
   start_pet
   state=$(xprop -id "$window" _NET_WM_STATE)
-  for flag in ABOVE STICKY SKIP_TASKBAR SKIP_PAGER; do
+  for flag in ABOVE SKIP_TASKBAR SKIP_PAGER; do
     grep -q "_NET_WM_STATE_$flag" <<<"$state" || fail "no $flag in $state"
   done
+  # On every workspace: openbox says so with the desktop number "all".
+  grep -q "_NET_WM_STATE_STICKY" <<<"$state" ||
+    xprop -id "$window" _NET_WM_DESKTOP | grep -q "= 4294967295" ||
+    fail "not on every workspace: $state, $(xprop -id "$window" _NET_WM_DESKTOP)"
+  xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_UTILITY" ||
+    fail "not a utility window"
   xprop -id "$window" WM_HINTS | grep -q "Client accepts input or input focus: False" ||
     fail "the window takes the keyboard focus: $(xprop -id "$window" WM_HINTS)"
   focused=$(xdotool getwindowfocus 2>/dev/null || echo none)
@@ -183,19 +192,21 @@ corners_without_compositor | corners_with_compositor)
     fail "no dog in the middle of its square ($dogged pixels of 4096)"
   ((dogged > 2000)) || fail "only $dogged of 4096 pixels in the middle of the dog are drawn"
   # Around the dog the desktop shows: the window's corners and the room above the dog.
-  for corner in "$X $Y" "$((X + WIDTH - 3)) $Y" "$X $((Y + HEIGHT - 3))" \
-    "$((X + WIDTH - 3)) $((Y + HEIGHT - 3))"; do
+  # (The window may hang over the screen's right edge: its corner there is the screen's.)
+  right=$((X + WIDTH < screen_width ? X + WIDTH : screen_width))
+  for corner in "$X $Y" "$((right - 3)) $Y" "$X $((Y + HEIGHT - 3))" \
+    "$((right - 3)) $((Y + HEIGHT - 3))"; do
     read -r cx cy <<<"$corner"
-    probe desktop "count($cx, $cy, 3, 3, lambda c: c == bg) == 9" >/dev/null ||
+    probe desktop "all_bg($cx, $cy, 3, 3)" >/dev/null ||
       fail "the corner at $cx,$cy is not the desktop: $(probe desktop "px($cx, $cy)" || true)"
   done
-  probe desktop "count($X, $Y, $WIDTH, 90, lambda c: c == bg) == $WIDTH * 90" >/dev/null ||
+  probe desktop "all_bg($X, $Y, $WIDTH, 90)" >/dev/null ||
     fail "the room above the dog is not see-through"
   if [[ $case == corners_with_compositor ]]; then
     # With a compositor the window is not cut to a shape: its alpha does the work.
-    xwininfo -shape -id "$window" | grep -q "Window is shaped" && fail "shaped with a compositor"
+    xwininfo -shape -id "$window" | grep -q "No window shape defined" || fail "shaped with a compositor"
   elif [[ $case == corners_without_compositor ]]; then
-    xwininfo -shape -id "$window" | grep -q "Window is shaped" || fail "not shaped without a compositor"
+    xwininfo -shape -id "$window" | grep -q "Window shape extents" || fail "not shaped without a compositor"
   fi
   ;;
 
@@ -344,7 +355,7 @@ hidpi)
   geometry
   [[ $WIDTH == 448 && $HEIGHT == 500 ]] || fail "at scale 2 the window is ${WIDTH}x$HEIGHT"
   shot desktop
-  probe desktop "count($X, $Y, 6, 6, lambda c: c == bg) == 36" >/dev/null ||
+  probe desktop "all_bg($X, $Y, 6, 6)" >/dev/null ||
     fail "the window's corner is not the desktop"
   dogged=$(probe desktop "count($X + 96 + 64, $Y + 200 + 64, 128, 128, lambda c: c != bg)") || true
   ((dogged > 8000)) || fail "only $dogged of 16384 pixels in the middle of the dog are drawn"
