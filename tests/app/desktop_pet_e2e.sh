@@ -290,13 +290,14 @@ typing)
 menu)
   start_display
   start_pet
+  [[ ! -e $XDG_DATA_HOME/Tailwick/reminders.json ]] || fail "a reminders file before the menu"
   geometry
   xdotool mousemove $(($(dog_left) + 64)) $(($(dog_top) + 80)) click 3
   sleep 1
   # The fourth item: Water (log a cup).
   xdotool key Down Down Down Down Return
-  wait_until "a cup of water in the reminders file" \
-    grep -q '"dailyWaterCups" : 1' "$XDG_DATA_HOME/Tailwick/reminders.json"
+  cup_logged() { grep -qs '"dailyWaterCups" : 1' "$XDG_DATA_HOME/Tailwick/reminders.json"; }
+  wait_until "a cup of water in the reminders file" cup_logged
   ;;
 
 profile_change)
@@ -306,8 +307,10 @@ profile_change)
   feet_x=$((X + 112)) feet_y=$((Y + 228))
   "$pet" profile set scale=6 >/dev/null
   wait_until "the larger window" eval 'geometry; [[ $WIDTH == 272 ]]'
-  [[ $((X + 48 + 88)) == "$feet_x" && $((Y + 100 + 176)) == "$feet_y" ]] ||
-    fail "the feet moved from $feet_x,$feet_y to $((X + 136)),$((Y + 276))"
+  # The feet stay where they were, but for what keeps the larger dog on the screen.
+  want_x=$((feet_x < screen_width - 88 ? feet_x : screen_width - 88))
+  [[ $((X + 48 + 88)) == "$want_x" && $((Y + 100 + 176)) == "$feet_y" ]] ||
+    fail "the feet moved from $feet_x,$feet_y to $((X + 136)),$((Y + 276)), not to $want_x,$feet_y"
   ;;
 
 sigterm)

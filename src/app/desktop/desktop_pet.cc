@@ -184,8 +184,8 @@ void DesktopPet::drawFrame() {
   if (layout != window_->layout()) {
     // A new size keeps the dog's feet where they were.
     const Point feet = feetOf(window_->origin(), window_->layout());
-    window_->resize(layout);
-    window_->moveTo(app::keepOnScreen(originForFeet(feet, layout), layout, window_->workAreas()));
+    window_->resize(layout,
+                    app::keepOnScreen(originForFeet(feet, layout), layout, window_->workAreas()));
   }
   reportPointer();
   const PetFrame frame = runtime_.frame(now, wallClock());

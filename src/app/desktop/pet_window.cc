@@ -1,6 +1,7 @@
 #include "pet_window.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tailwick::app {
 namespace {
@@ -92,11 +93,14 @@ void PetWindow::moveTo(Point origin) {
   gtk_window_move(GTK_WINDOW(window_), origin.x, origin.y);
 }
 
-void PetWindow::resize(const WindowLayout& layout) {
-  if (layout == layout_) return;
+void PetWindow::resize(const WindowLayout& layout, Point origin) {
+  if (layout == layout_) return moveTo(origin);
   layout_ = layout;
   gtk_widget_set_size_request(window_, layout.width, layout.height);
   gtk_window_resize(GTK_WINDOW(window_), layout.width, layout.height);
+  origin_ = origin;
+  originAfterResize_ = origin;
+  gtk_window_move(GTK_WINDOW(window_), origin.x, origin.y);
 }
 
 void PetWindow::applyShape(bool bounding, const Silhouette& silhouette) {
@@ -206,6 +210,11 @@ gboolean PetWindow::onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer d
   auto* self = static_cast<PetWindow*>(data);
   // The window manager may have placed the window elsewhere than asked.
   self->origin_ = {event->x, event->y};
+  if (self->originAfterResize_ && event->width == self->layout_.width &&
+      event->height == self->layout_.height) {
+    const Point wanted = *std::exchange(self->originAfterResize_, std::nullopt);
+    self->moveTo(wanted);
+  }
   return FALSE;
 }
 

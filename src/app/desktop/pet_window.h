@@ -53,7 +53,9 @@ class PetWindow {
   bool keptAbove() const;
 
   void moveTo(Point origin);
-  void resize(const WindowLayout& layout);
+  // Takes the new size with its top left corner at `origin`. Some window managers pull a resized
+  // window wholly onto the screen, so the corner is asked for again once the new size is in.
+  void resize(const WindowLayout& layout, Point origin);
 
   // Shows `picture` (premultiplied ARGB32 at the scale factor) with `opacity` where a compositor
   // can show it. `input` is where clicks are taken; `bounding`, without a compositor, what is
@@ -84,6 +86,7 @@ class PetWindow {
   Handlers handlers_;
   WindowLayout layout_;
   Point origin_;
+  std::optional<Point> originAfterResize_;
   bool rgbaVisual_ = false;
   CairoSurface picture_;
   double opacity_ = 1;
