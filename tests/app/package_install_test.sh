@@ -20,7 +20,8 @@ fail() {
 }
 
 if [[ $1 == --build ]]; then
-  (cd "$root" && cpack -G DEB --config "$2/CPackConfig.cmake" -B "$root/out" >"$root/cpack.log") ||
+  build=$(realpath "$2")
+  (cd "$root" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$root/out" >"$root/cpack.log") ||
     fail "cpack: $(cat "$root/cpack.log")"
   deb=$(ls "$root"/out/tailwick_*_amd64.deb)
 else
