@@ -67,9 +67,11 @@ start_display() {
   read -r -t "$limit" number <&"$fd" || fail "Xvfb did not start: $(cat "$root/xvfb.log")"
   exec {fd}>&-
   export DISPLAY=:$number
-  openbox --sm-disable >"$root/openbox.log" 2>&1 &
-  helpers+=($!)
-  wait_until "the window manager" eval 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window'
+  if [[ ${1:-} != no_window_manager ]]; then
+    openbox --sm-disable >"$root/openbox.log" 2>&1 &
+    helpers+=($!)
+    wait_until "the window manager" eval 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window'
+  fi
   "$backdrop" "$background" desktop >"$root/backdrop.log" 2>&1 &
   helpers+=($!)
   wait_until "the backdrop" grep -q mapped "$root/backdrop.log"
@@ -180,6 +182,18 @@ maps_on_top)
   shot over
   probe over "px($(dog_left) + 64, $(dog_top) + 80) != 'c03030'" >/dev/null ||
     fail "the other window covers the dog"
+  ;;
+
+no_window_manager)
+  # Nothing keeps the window above the others: it raises itself when one covers it.
+  start_display no_window_manager
+  start_pet
+  geometry
+  "$backdrop" c03030 "400x400+$((X - 100))+$((Y - 50))" >"$root/witness.log" 2>&1 &
+  helpers+=($!)
+  wait_until "the other window" grep -q mapped "$root/witness.log"
+  on_top() { shot over && probe over "px($(dog_left) + 64, $(dog_top) + 80) != 'c03030'" >/dev/null; }
+  wait_until "the dog to come back on top" on_top
   ;;
 
 corners_without_compositor | corners_with_compositor)
