@@ -2,6 +2,7 @@
 
 #include "command.h"
 #include "profile_command.h"
+#include "reminders_command.h"
 #include "specs_command.h"
 #include "status_command.h"
 
@@ -13,7 +14,7 @@ int runHelp(const Arguments&, CommandStreams& streams);
 struct Command {
   std::string_view word;
   CommandHandler run;
-  std::string_view usage;  // the lines of the usage text, after "tailwick-pet "
+  std::string_view usage;  // the lines of the usage text, each after "tailwick-pet "
 };
 
 // Tried in order; command words are compared exactly.
@@ -21,12 +22,23 @@ constexpr Command kCommands[] = {
     {"profile", runProfile, "profile [set KEY=VALUE...]"},
     {"specs", runSpecs, "specs [--spec-dir DIR]"},
     {"status", runStatus, "status"},
+    {"reminders", runReminders,
+     "reminders list | water\n"
+     "reminders add TITLE [--at HH:MM|--in MINUTES] [--daily|--weekdays]\n"
+     "reminders done ID | snooze ID MINUTES | delete ID"},
     {"help", runHelp, "help"},
 };
 
 void writeUsage(std::ostream& out) {
   out << "tailwick-pet \u2014 the Tailwick desktop pet\n\nUSAGE:\n";
-  for (const Command& command : kCommands) out << "  tailwick-pet " << command.usage << '\n';
+  for (const Command& command : kCommands) {
+    std::string_view lines = command.usage;
+    while (!lines.empty()) {
+      const std::size_t end = lines.find('\n');
+      out << "  tailwick-pet " << lines.substr(0, end) << '\n';
+      lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+    }
+  }
 }
 
 int runHelp(const Arguments&, CommandStreams& streams) {

@@ -77,13 +77,13 @@ const Cell& ScreenBuffer::at(int column, int row) const {
 void ScreenBuffer::writeText(int column, int row, std::string_view text,
                              std::optional<RGB> foreground, std::optional<RGB> background,
                              bool bold) {
-  for (const std::string& character : text::characters(text)) {
+  for (std::string_view character : text::characters(text)) {
     if (column >= columns_) break;
     // Control characters would move the terminal's cursor behind our back.
     const bool printable =
         static_cast<unsigned char>(character.front()) >= 0x20 && character.front() != 0x7f;
     set(column++, row,
-        Cell{printable ? character : std::string("?"), foreground, background, bold});
+        Cell{printable ? std::string(character) : std::string("?"), foreground, background, bold});
   }
 }
 
