@@ -158,9 +158,7 @@ DogProfile profile(FuzzedDataProvider& data) {
   p.equipFocusGlasses = data.ConsumeBool();
   p.pinnedMessage = text(data);
   if (data.ConsumeBool()) {
-    CoatPatternConfig coat;
-    coat.spotDensity = number(data);
-    p.coatPattern = coat;
+    p.coatPattern.emplace().spotDensity = number(data);
   }
   return p;
 }
