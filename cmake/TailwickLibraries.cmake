@@ -78,7 +78,15 @@ tailwick_library(profile
   DEPENDS tailwick_specs tailwick_palette tailwick_text tailwick_json)
 
 tailwick_library(pet
-  SOURCES src/pet/pet_pose.cc
+  SOURCES
+    src/pet/pet_pose.cc
+    src/pet/bubble_ellipsis.cc
+    src/pet/machine_steps.cc
+    src/pet/state_selection.cc
+    src/pet/pet_state_machine.cc
+    src/pet/pet_state_machine_settings.cc
+    src/pet/pet_state_machine_tick.cc
+    src/pet/pet_state_machine_pose.cc
   DEPENDS tailwick_profile tailwick_specs tailwick_ipc)
 
 # The focus timer with its treat count in the per-user defaults store, and the reminders store.

@@ -51,7 +51,7 @@ std::optional<DogFX> dogFXFromRaw(std::string_view raw);
 // freshly built state machine.
 struct PetPose {
   PetState state = PetState::idle;
-  double time = 0;         // seconds of animation clock
+  double time = 0;           // seconds of animation clock
   double breathPhase = 0.5;  // 0...1
   double tailAngle = 0;
   double headTilt = 0;
@@ -88,7 +88,8 @@ struct PetPose {
 };
 
 // Every field under its own name: enumerations as raw texts, coatPattern as its object or left
-// out when absent. Json toJson(const PetPose& pose);
+// out when absent.
+Json toJson(const PetPose& pose);
 
 // Reads the fields present in `value` over `base`; missing keys keep base's values, and null
 // clears coatPattern. Fails with a text naming the key for a value of the wrong type or an

@@ -5,6 +5,7 @@
 #include "reminders_command.h"
 #include "specs_command.h"
 #include "status_command.h"
+#include "trace_command.h"
 
 namespace tailwick::app {
 namespace {
@@ -26,6 +27,7 @@ constexpr Command kCommands[] = {
      "reminders list | water\n"
      "reminders add TITLE [--at HH:MM|--in MINUTES] [--daily|--weekdays]\n"
      "reminders done ID | snooze ID MINUTES | delete ID"},
+    {"trace", runTrace, "trace [--seed N] [--spec-dir DIR] [--no-zoomies]"},
     {"help", runHelp, "help"},
 };
 
