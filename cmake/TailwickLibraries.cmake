@@ -104,4 +104,4 @@ tailwick_library(render
     src/render/contact_sheet.cc
   DEPENDS tailwick_pet tailwick_profile tailwick_specs tailwick_palette tailwick_platform
     tailwick_text)
-target_link_libraries(tailwick_render PRIVATE PkgConfig::CAIRO)
+target_link_libraries(tailwick_render PRIVATE PkgConfig::CAIRO PkgConfig::FONTCONFIG)

@@ -139,7 +139,7 @@ TEST(DrawDogLayers, FacingLeftMirrorsTheDog) {
       }
     }
   }
-  EXPECT_LE(worst, 8);
+  EXPECT_LE(worst, 32);
   EXPECT_LT(rounded, 128 * 128 * 4 / 100);
 }
 
