@@ -42,6 +42,7 @@ tailwick_library(hooks
     src/hooks/hook_lists.cc
     src/hooks/json_hook_installer.cc
     src/hooks/codex_notify_line.cc
+    src/hooks/settings_hook_files.cc
     src/hooks/standalone_hook_files.cc
     src/hooks/install_dispatch.cc
     src/hooks/install_state.cc
@@ -105,3 +106,30 @@ tailwick_library(render
   DEPENDS tailwick_pet tailwick_profile tailwick_specs tailwick_palette tailwick_platform
     tailwick_text)
 target_link_libraries(tailwick_render PRIVATE PkgConfig::CAIRO PkgConfig::FONTCONFIG)
+
+# The focus timer with its treat count in the per-user defaults store, and the reminders store.
+tailwick_library(wellness
+  SOURCES
+    src/wellness/date_time.cc
+    src/wellness/local_calendar.cc
+    src/wellness/uuid.cc
+    src/wellness/defaults_store.cc
+    src/wellness/focus_phase.cc
+    src/wellness/focus_manager.cc
+    src/wellness/reminder_item.cc
+    src/wellness/reminders_snapshot.cc
+    src/wellness/reminders_file.cc
+    src/wellness/reminders_store.cc
+  DEPENDS tailwick_profile tailwick_json tailwick_platform tailwick_text)
+
+# The update manifest, version comparison and the vetting of download addresses.
+set(TAILWICK_RELEASE_HOST "tailwick.app" CACHE STRING
+  "The product's web host: update downloads may come from it")
+set(TAILWICK_RELEASE_API_HOST "api.tailwick.app" CACHE STRING
+  "The update service's API host: update downloads may come from it")
+tailwick_library(update
+  SOURCES src/update/update_manifest.cc src/update/version_comparator.cc src/update/url_parts.cc
+  DEPENDS tailwick_json tailwick_text)
+target_compile_definitions(tailwick_update PRIVATE
+  TAILWICK_RELEASE_HOST="${TAILWICK_RELEASE_HOST}"
+  TAILWICK_RELEASE_API_HOST="${TAILWICK_RELEASE_API_HOST}")

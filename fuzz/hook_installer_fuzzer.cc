@@ -1,6 +1,7 @@
-// Feeds arbitrary configuration documents to the list merger, the Antigravity block and the Codex
-// line editor. Whatever a user's file holds, installing must not crash, must be repeatable without
-// change, and installing followed by uninstalling must give back everything that is not ours.
+// Feeds arbitrary configuration documents to the list merger (also on a file whose event lists
+// are at its top level), the Antigravity block and the Codex line editor. Whatever a user's file
+// holds, installing must not crash, must be repeatable without change, and installing followed by
+// uninstalling must give back everything that is not ours.
 //
 // Input layout: one control byte picking the installer, then the file's bytes.
 #include <algorithm>
@@ -92,6 +93,20 @@ void fuzzListMerger(const Json& root, const HookListSettings& row) {
   checkUsersHooksSurvive(root, *removed, row);
 }
 
+// The same merge on a file that keeps the event lists at its top level (Factory Droid's
+// hooks.json): the document itself is the hooks object.
+void fuzzTopLevelMerger(const Json& root, const HookListSettings& row) {
+  const Json installed = withMergedTopLevelHookLists(root, row, kCli);
+  check(listsContainOwnHookEntry(installed));
+  check(withMergedTopLevelHookLists(installed, row, kCli) == installed);
+  check(json::formatFile(installed).ok());
+
+  Json removed = installed;
+  purgeOwnHookEntries(removed);
+  check(!listsContainOwnHookEntry(removed));
+  checkUsersHooksSurvive(Json{{"hooks", root}}, Json{{"hooks", removed}}, row);
+}
+
 void fuzzAntigravity(const Json& root) {
   const Json installed = withAntigravityBlock(root, kCli);
   check(withAntigravityBlock(installed, kCli) == installed);
@@ -151,6 +166,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzListMerger(*document, *hookListSettings(kListTools[choice]));
   } else if (choice == 4) {
     fuzzListMerger(*document, agentHookListSettings(*AgentHookSpec::spec(AICodingTool::auggie)));
+    fuzzTopLevelMerger(*document,
+                       agentHookListSettings(*AgentHookSpec::spec(AICodingTool::factoryDroid)));
   } else {
     fuzzAntigravity(*document);
   }

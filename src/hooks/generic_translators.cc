@@ -60,8 +60,10 @@ constexpr Translator kUniversal = {"ai-hook",    kUniversalEventKeys,   true,
 constexpr std::string_view kAgentEventKeys[] = {"hook_event_name", "hookEventName"};
 constexpr std::string_view kNotificationTypeField[] = {"notification_type", "notificationType"};
 constexpr std::string_view kAgentFinishedTypes[] = {"agent_completed", "agent_idle"};
-// Shell notifications report command output, which is no reason to call the user.
+// Shell notifications report command output, and "auth_success" follows a login at start-up:
+// neither is a reason to call the user.
 constexpr std::string_view kShellTypes[] = {"shell_"};
+constexpr std::string_view kQuietNotificationTypes[] = {"auth_success"};
 
 constexpr Rule kAgentRules[] = {
     {"userpromptsubmit", say(thinking, "Thinking...", 180)},
@@ -74,6 +76,8 @@ constexpr Rule kAgentRules[] = {
      fieldIs(kNotificationTypeField, Fold::lowercased, kAgentFinishedTypes)},
     {"notification", std::nullopt,
      fieldStartsWith(kNotificationTypeField, Fold::lowercased, kShellTypes)},
+    {"notification", std::nullopt,
+     fieldIs(kNotificationTypeField, Fold::lowercased, kQuietNotificationTypes)},
     {"notification", from(Text::notificationMessage, needsInput, "Needs input", 60)},
     {"stop", say(done, "Woof! Done!", 6)},
     {"agentstop", say(done, "Woof! Done!", 6)},

@@ -47,7 +47,7 @@ bool commandHasMarker(const Json& handler) {
 std::string commandText(const HookListSettings& settings, std::string_view cliPath,
                         std::string_view event) {
   if (settings.agentTool) return agentHookCommandText(cliPath, *settings.agentTool, event);
-  return hookCommandText(cliPath, settings.subcommand, event);
+  return hookCommandText(cliPath, settings.subcommand, event, settings.ending);
 }
 
 Json newEntry(const HookListSettings& settings, std::string_view cliPath, std::string_view event) {
@@ -85,15 +85,21 @@ std::optional<Json> withoutOwnHandlers(const Json& entry) {
 std::optional<HookListSettings> hookListSettings(AICodingTool tool) {
   for (const HookListRow& row : kHookListTools) {
     if (row.tool == tool) {
-      return HookListSettings{hookEvents(tool), row.matcherEvents, row.addsVersion,
-                              row.shape,        row.subcommand,    std::nullopt};
+      return HookListSettings{hookEvents(tool), row.matcherEvents, row.addsVersion,    row.shape,
+                              row.subcommand,   std::nullopt,      commandEnding(tool)};
     }
   }
   return std::nullopt;
 }
 
 HookListSettings agentHookListSettings(const AgentHookSpec& spec) {
-  return {spec.events, {}, false, HookEntryShape::group, "agent-hook", spec.tool};
+  return {spec.events,
+          {},
+          false,
+          HookEntryShape::group,
+          "agent-hook",
+          spec.tool,
+          commandEnding(spec.tool)};
 }
 
 bool isOwnHookEntry(const Json& entry) {
@@ -134,13 +140,19 @@ Json withMergedHookLists(Json root, const HookListSettings& settings, std::strin
   if (const auto found = root.find(kHooksKey); found != root.end() && found->is_object()) {
     hooks = std::move(*found);
   }
-  purgeOwnHookEntries(hooks);
+  root[std::string(kHooksKey)] = withMergedTopLevelHookLists(std::move(hooks), settings, cliPath);
+  return root;
+}
+
+Json withMergedTopLevelHookLists(Json root, const HookListSettings& settings,
+                                 std::string_view cliPath) {
+  if (!root.is_object()) root = Json::object();
+  purgeOwnHookEntries(root);
   for (std::string_view event : settings.events) {
-    Json& list = hooks[std::string(event)];
+    Json& list = root[std::string(event)];
     if (!list.is_array()) list = Json::array();
     list.push_back(newEntry(settings, cliPath, event));
   }
-  root[std::string(kHooksKey)] = std::move(hooks);
   return root;
 }
 
@@ -153,8 +165,12 @@ std::optional<Json> withoutOwnHookEntries(Json root) {
 
 bool containsOwnHookEntry(const Json& root) {
   const Json* hooks = json::objectMember(root, kHooksKey);
-  if (!hooks) return false;
-  for (const Json& list : *hooks) {
+  return hooks && listsContainOwnHookEntry(*hooks);
+}
+
+bool listsContainOwnHookEntry(const Json& hooks) {
+  if (!hooks.is_object()) return false;
+  for (const Json& list : hooks) {
     if (list.is_array() && std::any_of(list.begin(), list.end(), isOwnHookEntry)) return true;
   }
   return false;

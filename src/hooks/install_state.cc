@@ -7,6 +7,7 @@
 #include "tailwick/hooks/hook_lists.h"
 #include "tailwick/hooks/install_dispatch.h"
 #include "tailwick/hooks/json_config_file.h"
+#include "tailwick/hooks/settings_hook_files.h"
 #include "tailwick/hooks/tool_configuration.h"
 #include "tailwick/hooks/tool_detection.h"
 #include "tailwick/platform/atomic_file.h"
@@ -96,7 +97,12 @@ bool isAgentInstalled(const AgentHookSpec& spec,
                       const std::optional<std::filesystem::path>& location) {
   const std::filesystem::path target = location ? *location : spec.url();
   if (spec.format == AgentHookSpec::Format::nestedSettings) {
-    return hookListsContainOwnCommand(target);
+    if (hookListsContainOwnCommand(target)) return true;
+    const std::vector<std::filesystem::path> files = topLevelHookFiles(spec.tool, target);
+    return std::any_of(files.begin(), files.end(), [](const std::filesystem::path& file) {
+      const std::optional<Json> hooks = readQuietly(file);
+      return hooks && listsContainOwnHookEntry(*hooks);
+    });
   }
   Result<std::optional<std::string>> bytes = platform::readWholeFile(target);
   return bytes.ok() && bytes->has_value() && text::isValidUTF8(**bytes) &&

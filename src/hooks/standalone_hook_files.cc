@@ -1,8 +1,8 @@
 #include "tailwick/hooks/standalone_hook_files.h"
 
 #include "tailwick/hooks/hook_command_text.h"
-#include "tailwick/hooks/hook_lists.h"
 #include "tailwick/hooks/json_config_file.h"
+#include "tailwick/hooks/settings_hook_files.h"
 #include "tailwick/platform/atomic_file.h"
 #include "tailwick/text/utf8.h"
 
@@ -66,9 +66,7 @@ Json standaloneHookDocument(const AgentHookSpec& spec, std::string_view cliPath)
 Status installAgentHooks(const AgentHookSpec& spec, std::string_view cliPath,
                          const std::optional<std::filesystem::path>& location) {
   const std::filesystem::path target = targetOf(spec, location);
-  if (spec.format == Format::nestedSettings) {
-    return mergeHookLists(agentHookListSettings(spec), cliPath, target);
-  }
+  if (spec.format == Format::nestedSettings) return installSettingsHooks(spec, cliPath, target);
   // The file is the system's own, named after it: it is replaced, never merged.
   return writeJSONObject(standaloneHookDocument(spec, cliPath), target);
 }
@@ -76,7 +74,7 @@ Status installAgentHooks(const AgentHookSpec& spec, std::string_view cliPath,
 Status uninstallAgentHooks(const AgentHookSpec& spec,
                            const std::optional<std::filesystem::path>& location) {
   const std::filesystem::path target = targetOf(spec, location);
-  if (spec.format == Format::nestedSettings) return removeHookListEntries(target);
+  if (spec.format == Format::nestedSettings) return uninstallSettingsHooks(spec, target);
 
   Result<std::optional<std::string>> bytes = platform::readWholeFile(target);
   if (!bytes.ok() || !bytes->has_value() || !text::isValidUTF8(**bytes)) return success();

@@ -16,11 +16,16 @@ constexpr Words kNoEvents = {};
 // Claude Code ---------------------------------------------------------------------------------
 
 constexpr std::string_view kClaudeEventKeys[] = {"hook_event_name"};
+constexpr std::string_view kClaudeNotificationTypeField[] = {"notification_type"};
+// Sent right after a login: it tells, it asks nothing of the user.
+constexpr std::string_view kClaudeQuietNotificationTypes[] = {"auth_success"};
 
 constexpr Rule kClaudeRules[] = {
     {"UserPromptSubmit", say(thinking, "Thinking...", 180)},
     {"PreToolUse", from(Text::toolLabel, working, "Working...", 180)},
     {"PostToolUse", from(Text::toolLabel, working, "Working...", 180)},
+    {"Notification", std::nullopt,
+     fieldIs(kClaudeNotificationTypeField, Fold::asIs, kClaudeQuietNotificationTypes)},
     {"Notification", from(Text::payloadMessage, needsInput, "Needs input", 60)},
     {"Stop", say(done, "Woof! Done!", 6)},
     {"SubagentStop", say(done, "Woof! Done!", 6)},

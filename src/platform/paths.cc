@@ -60,4 +60,22 @@ std::filesystem::path applicationSupportDirectory() {
 
 std::filesystem::path tailwickDataDirectory() { return applicationSupportDirectory() / "Tailwick"; }
 
+std::filesystem::path configurationDirectory() {
+  if (const char* configHome = nonEmptyEnvironment("XDG_CONFIG_HOME");
+      configHome && *configHome == '/') {
+    return configHome;
+  }
+  return homeDirectory() / ".config";
+}
+
+std::filesystem::path tailwickConfigDirectory() { return configurationDirectory() / "Tailwick"; }
+
+std::filesystem::path stateDirectory() {
+  if (const char* stateHome = nonEmptyEnvironment("XDG_STATE_HOME");
+      stateHome && *stateHome == '/') {
+    return stateHome;
+  }
+  return homeDirectory() / ".local" / "state";
+}
+
 }  // namespace tailwick::platform

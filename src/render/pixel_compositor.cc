@@ -73,7 +73,7 @@ class Painter {
   Painter(const CharacterPalette& palette, std::vector<std::uint8_t>& buffer, std::int64_t side)
       : palette_(palette), buffer_(buffer), side_(side) {
     for (const auto& [letter, color] : palette) {
-      const auto byte = letter.size() == 1 ? static_cast<unsigned char>(letter[0]) : 0xFF;
+      const std::size_t byte = letter.size() == 1 ? static_cast<unsigned char>(letter[0]) : 0xFFu;
       if (byte < colors_.size() && letter[0] != kTransparent) {
         colors_[byte] = color;
         painted_[byte] = true;

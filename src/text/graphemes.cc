@@ -48,6 +48,17 @@ std::string firstCharacters(std::string_view text, std::size_t count) {
   return std::string(text.substr(0, end));
 }
 
+std::vector<std::string_view> characters(std::string_view text) {
+  std::vector<std::string_view> pieces;
+  std::size_t start = 0;
+  forEachClusterEnd(text, [&](std::size_t clusterEnd) {
+    pieces.push_back(text.substr(start, clusterEnd - start));
+    start = clusterEnd;
+    return true;
+  });
+  return pieces;
+}
+
 std::size_t characterCount(std::string_view text) {
   std::size_t count = 0;
   forEachClusterEnd(text, [&](std::size_t) {

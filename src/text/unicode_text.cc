@@ -75,6 +75,17 @@ bool isWhiteSpace(char32_t codePoint) { return inRanges(kWhiteSpace, codePoint);
 
 bool isNewline(char32_t codePoint) { return inRanges(kNewlines, codePoint); }
 
+bool isNumeric(char32_t codePoint) {
+  switch (utf8proc_category(static_cast<utf8proc_int32_t>(codePoint))) {
+    case UTF8PROC_CATEGORY_ND:
+    case UTF8PROC_CATEGORY_NL:
+    case UTF8PROC_CATEGORY_NO:
+      return true;
+    default:
+      return false;
+  }
+}
+
 std::string trimmed(std::string_view text) { return trimmedBy(text, isWhiteSpace); }
 
 std::string trimmedOfSpaces(std::string_view text) {

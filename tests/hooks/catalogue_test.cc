@@ -152,7 +152,7 @@ TEST(HookEvents, DedicatedToolsRegisterTheirOwnLists) {
        {"beforeSubmitPrompt", "afterFileEdit", "afterShellExecution", "stop"}},
       {AICodingTool::windsurf,
        {"pre_user_prompt", "post_write_code", "post_run_command", "post_cascade_response"}},
-      {AICodingTool::geminiCLI, {"BeforeAgent", "AfterTool", "AfterAgent"}},
+      {AICodingTool::geminiCLI, {"BeforeAgent", "AfterTool", "Notification", "AfterAgent"}},
       {AICodingTool::codexCLI, {}},
   };
   for (const auto& c : cases) {

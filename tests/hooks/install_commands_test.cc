@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "hooks/client_expansion.h"
 #include "support/pet_sandbox.h"
 #include "tailwick/json/json.h"
 
@@ -22,19 +23,24 @@ void copyBinary(const std::filesystem::path& path) {
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
 }
 
-// The command of Claude's "Stop" entry of ours.
-std::string claudeStopCommand(const PetSandbox& sandbox) {
-  const Result<Json> settings = json::parse(readFile(sandbox.home() / ".claude/settings.json"));
+// The command of our group entry under `event` in the hooks object of the settings at `file`.
+std::string ownCommand(const std::filesystem::path& file, std::string_view event) {
+  const Result<Json> settings = json::parse(readFile(file));
   const Json* hooks = settings.ok() ? json::objectMember(*settings, "hooks") : nullptr;
-  const Json* stop = hooks ? json::arrayMember(*hooks, "Stop") : nullptr;
-  if (!stop) return {};
-  for (const Json& entry : *stop) {
+  const Json* list = hooks ? json::arrayMember(*hooks, event) : nullptr;
+  if (!list) return {};
+  for (const Json& entry : *list) {
     const Json* handlers = json::arrayMember(entry, "hooks");
     if (!handlers || handlers->empty()) continue;
     const std::string* command = json::stringMember(handlers->front(), "command");
-    if (command && command->find("claude-hook Stop") != std::string::npos) return *command;
+    if (command && command->find("tailwick-cli") != std::string::npos) return *command;
   }
   return {};
+}
+
+// The command of Claude's "Stop" entry of ours.
+std::string claudeStopCommand(const PetSandbox& sandbox) {
+  return ownCommand(sandbox.home() / ".claude/settings.json", "Stop");
 }
 
 TEST(InstallHooksCommand, ReportsWhereEachTargetWentAndUninstallTakesItOutAgain) {
@@ -225,23 +231,47 @@ TEST(InstallHooksCommand, KeepsAPrivateFilePrivateAndALinkALink) {
             "# tailwick-hook\nnotify = [\"" + kBinary + "\", \"codex-hook\"]\n\nmodel = \"o3\"\n");
 }
 
+// Claude Code runs the command as written; Gemini CLI and Qwen Code first replace `$NAME` and
+// `${NAME}` in it with the variables' values. Either way the shell must start this very binary.
 TEST(InstallHooksCommand, QuotesThePathSoTheToolsShellRunsExactlyThisProgram) {
   PetSandbox sandbox;
-  const std::string folder = R"(odd $HOME "q" `echo x` $(echo y) back\slash)";
+  const std::string folder = R"(odd $HOME ${HOME} "q" `echo x` $(echo y) back\slash)";
   const auto copy = sandbox.root().path() / folder / "tailwick-cli";
   copyBinary(copy);
-  const CliRun installed =
-      runProgram(copy.string(), {"install-hooks", "claude"}, {}, sandbox.environment());
-  ASSERT_EQ(installed.exitStatus, 0) << installed.standardError;
+  const std::string quoted =
+      "\"" + sandbox.root().path().string() +
+      R"(/odd \$""HOME \$""{HOME} \"q\" \`echo x\` \$""(echo y) back\\slash/tailwick-cli")";
 
-  const std::string command = claudeStopCommand(sandbox);
-  EXPECT_EQ(command, "\"" + sandbox.root().path().string() +
-                         R"(/odd \$HOME \"q\" \`echo x\` \$(echo y) back\\slash/tailwick-cli")"
-                         " claude-hook Stop");
-  // The shell an AI tool runs the hook with finds this very binary: it answers as the hook does.
-  const CliRun hook = runProgram("/bin/sh", {"-c", command}, {}, sandbox.environment());
-  EXPECT_EQ(hook.exitStatus, 0);
-  EXPECT_EQ(hook.standardOutput, "{}\n");
+  const struct {
+    const char* target;
+    const char* file;
+    const char* event;
+    std::string command;
+    std::string answer;  // what the hook prints
+  } cases[] = {
+      {"claude", ".claude/settings.json", "Stop", quoted + " claude-hook Stop", "{}\n"},
+      {"gemini-cli", ".gemini/settings.json", "AfterAgent",
+       quoted + " gemini-cli-hook AfterAgent || true", "{}\n"},
+      {"qwen", ".qwen/settings.json", "Stop", quoted + " agent-hook qwen Stop", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    const CliRun installed =
+        runProgram(copy.string(), {"install-hooks", c.target}, {}, sandbox.environment());
+    ASSERT_EQ(installed.exitStatus, 0) << installed.standardError;
+    const std::string command = ownCommand(sandbox.home() / c.file, c.event);
+    EXPECT_EQ(command, c.command);
+
+    for (const std::string& run :
+         {command, hooks::testing::expandedLikeTheClients(command, sandbox.environment())}) {
+      SCOPED_TRACE(run);
+      // Qwen's hook prints nothing, so only a missing program would say anything at all.
+      const CliRun hook = runProgram("/bin/sh", {"-c", run}, {}, sandbox.environment());
+      EXPECT_EQ(hook.exitStatus, 0);
+      EXPECT_EQ(hook.standardOutput, c.answer);
+      EXPECT_EQ(hook.standardError, "");
+    }
+  }
 }
 
 TEST(InstallHooksCommand, NamesAnExistingExecutableWhateverArgumentZeroSays) {

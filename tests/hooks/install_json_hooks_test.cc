@@ -188,20 +188,20 @@ TEST(WindsurfHooks, AreFlatEntriesWithoutAVersion) {
   for (const auto& c : cases) checkCycle(AICodingTool::windsurf, c);
 }
 
+// Gemini CLI blocks the agent on a hook status other than 0 or 1, so its commands end in
+// `|| true`; "Notification" is registered so that permission requests reach the pet.
 TEST(GeminiCLIHooks, AreGroupsAndOnlyAfterToolHasAMatcher) {
   const ListCase cases[] = {
       {"real settings", kGeminiCLISettings,
        "{"
        R"("BeforeTool":[{"matcher":"write_file|replace","hooks":[{"name":"lint",)"
        R"("type":"command","command":"~/.gemini/lint.sh","timeout":30000}]}],)"
-       R"("BeforeAgent":[)" OWN_GROUP("gemini-cli-hook",
-                                      "BeforeAgent") "],"
-                                                     R"("AfterTool":[)" OWN_MATCHED(
-                                                         "gemini-cli-hook",
-                                                         "AfterTool") "],"
-                                                                      R"("AfterAgent":[)" OWN_GROUP(
-                                                                          "gemini-cli-hook",
-                                                                          "AfterAgent") "]}",
+       // clang-format off
+       R"("BeforeAgent":[)" OWN_GROUP("gemini-cli-hook", "BeforeAgent || true") "],"
+       R"("AfterTool":[)" OWN_MATCHED("gemini-cli-hook", "AfterTool || true") "],"
+       R"("Notification":[)" OWN_GROUP("gemini-cli-hook", "Notification || true") "],"
+       R"("AfterAgent":[)" OWN_GROUP("gemini-cli-hook", "AfterAgent || true") "]}",
+       // clang-format on
        R"({"BeforeTool":[{"matcher":"write_file|replace","hooks":[{"name":"lint",)"
        R"("type":"command","command":"~/.gemini/lint.sh","timeout":30000}]}]})"},
   };

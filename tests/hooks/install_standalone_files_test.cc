@@ -16,18 +16,19 @@ using tailwick::testing::TempDir;
 using testing::kCli;
 
 // One command handler of ours, as both Copilot and Grok read it.
-Json handler(std::string_view tool, std::string_view event) {
+Json handler(std::string_view tool, std::string_view event, std::string_view ending = "") {
   return Json{{"type", "command"},
               {"command", "\"/opt/tw/bin/tailwick-cli\" agent-hook " + std::string(tool) + " " +
-                              std::string(event)}};
+                              std::string(event) + std::string(ending)}};
 }
 
 TEST(StandaloneHookFiles, HaveTheShapeEachToolReads) {
-  // Copilot lists the handlers directly under each event, beside a version number.
+  // Copilot lists the handlers directly under each event, beside a version number. It refuses
+  // the tool call on any status but 0, so each command ends in `|| true`.
   Json copilot = {{"version", 1}, {"hooks", Json::object()}};
   for (const char* event :
        {"userPromptSubmitted", "preToolUse", "postToolUse", "notification", "agentStop"}) {
-    copilot["hooks"][event] = Json::array({handler("copilot", event)});
+    copilot["hooks"][event] = Json::array({handler("copilot", event, " || true")});
   }
   // Grok wraps the handlers of each event in a group, as Claude Code does.
   Json grok = {{"hooks", Json::object()}};

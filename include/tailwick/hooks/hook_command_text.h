@@ -1,9 +1,12 @@
 // The command texts that hook entries run, and the marker that makes them recognisable.
 //
 // The AI tools hand a hook's command text to a shell. The CLI path therefore goes inside double
-// quotes with the four characters that stay special there (`"`, `\`, `$` and the back-quote)
-// escaped, so no path, however odd, can run a command of its own; an ordinary path is written
-// character for character. Pure functions; none fails.
+// quotes with `"`, `\` and the back-quote escaped, so no path, however odd, can run a command of
+// its own; an ordinary path is written character for character. A `$` needs more: Gemini CLI and
+// Qwen Code replace `$NAME` and `${NAME}` in their settings before the shell sees the command,
+// backslash or not, so each `$` is written `\$""` (a literal dollar, then an empty quoted
+// string), which no client takes for a variable and which the shell joins back into one word.
+// Pure functions; none fails.
 #pragma once
 
 #include <string>
@@ -21,14 +24,25 @@ inline constexpr std::string_view kOwnershipMarker = "tailwick-cli";
 bool containsOwnershipMarker(std::string_view text);
 
 // The CLI path in double quotes, shell-escaped: /opt/a$b/tailwick-cli gives
-// "/opt/a\$b/tailwick-cli" (with the quotes).
+// "/opt/a\$""b/tailwick-cli" (with the outer quotes).
 std::string quotedCLIPath(std::string_view cliPath);
 
-// `<quoted path> <subcommand> <event>`, for example `"/usr/bin/tailwick-cli" claude-hook Stop`.
-std::string hookCommandText(std::string_view cliPath, std::string_view subcommand,
-                            std::string_view event);
+// How a command's exit status reaches the tool. Gemini CLI takes any status but 0 and 1 as a
+// refusal that blocks the agent, and Copilot CLI any status but 0 as a refused tool call; for
+// them a command that cannot even start (tailwick-cli deleted or moved without uninstall-hooks,
+// status 127) must still end with 0, so their commands end in ` || true`.
+enum class CommandEnding { asIs, alwaysSucceeds };
 
-// `<quoted path> agent-hook <tool id> <event>`, the command of every generic tool.
+// The ending the commands written for `tool` take.
+CommandEnding commandEnding(AICodingTool tool);
+
+// `<quoted path> <subcommand> <event>`, for example `"/usr/bin/tailwick-cli" claude-hook Stop`,
+// followed by ` || true` when `ending` says so.
+std::string hookCommandText(std::string_view cliPath, std::string_view subcommand,
+                            std::string_view event, CommandEnding ending = CommandEnding::asIs);
+
+// `<quoted path> agent-hook <tool id> <event>`, the command of every generic tool, with the
+// tool's own ending.
 std::string agentHookCommandText(std::string_view cliPath, AICodingTool tool,
                                  std::string_view event);
 

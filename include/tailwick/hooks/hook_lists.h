@@ -19,6 +19,7 @@
 
 #include "tailwick/hooks/agent_hook_spec.h"
 #include "tailwick/hooks/ai_coding_tool.h"
+#include "tailwick/hooks/hook_command_text.h"
 #include "tailwick/json/json.h"
 #include "tailwick/platform/result.h"
 
@@ -36,6 +37,7 @@ struct HookListSettings {
   HookEntryShape shape;
   std::string_view subcommand;            // "claude-hook", ..., or "agent-hook"
   std::optional<AICodingTool> agentTool;  // the tool id passed to agent-hook
+  CommandEnding ending;                   // the tool's, see commandEnding
 };
 
 // The settings of Claude Code, Cursor, Windsurf and Gemini CLI; nothing for the other tools.
@@ -61,12 +63,22 @@ void purgeOwnHookEntries(Json& hooks);
 // not a list. Cursor's "version" is added when missing and otherwise kept as it is.
 Json withMergedHookLists(Json root, const HookListSettings& settings, std::string_view cliPath);
 
+// `root` taken as the hooks object itself, for files that keep the event lists at their top level
+// (Factory Droid's hooks.json): own entries purged from every list, then one fresh entry appended
+// per event of `settings`. Members that are not lists are left alone unless they are an event of
+// `settings`, whose value is then replaced by a list.
+Json withMergedTopLevelHookLists(Json root, const HookListSettings& settings,
+                                 std::string_view cliPath);
+
 // `root` with the own entries purged from its "hooks" object, or nothing when it has no "hooks"
 // object (there is nothing to write then).
 std::optional<Json> withoutOwnHookEntries(Json root);
 
 // True when some list under the "hooks" object holds an own entry.
 bool containsOwnHookEntry(const Json& root);
+
+// True when some list in `hooks` (event name to list) holds an own entry.
+bool listsContainOwnHookEntry(const Json& hooks);
 
 // The merge on the file at `location`: a missing file starts as an empty object; a file that
 // cannot be read or parsed, or is not an object, fails before anything is written.

@@ -31,8 +31,9 @@ bool isCursorInstalled(const std::filesystem::path& location);
 bool isWindsurfInstalled(const std::filesystem::path& location);
 bool isGeminiCLIInstalled(const std::filesystem::path& location);
 
-// nestedSettings: an own entry in the settings' hook lists; the other formats: the hook file's
-// text contains the ownership marker.
+// nestedSettings: an own entry in the settings' hook lists or in a top-level hook file beside them
+// (see settings_hook_files.h); the other formats: the hook file's text contains the ownership
+// marker.
 bool isAgentInstalled(const AgentHookSpec& spec,
                       const std::optional<std::filesystem::path>& location = std::nullopt);
 

@@ -23,8 +23,9 @@ inline constexpr std::string_view kCursorHookEvents[] = {"beforeSubmitPrompt", "
                                                          "afterShellExecution", "stop"};
 inline constexpr std::string_view kWindsurfHookEvents[] = {
     "pre_user_prompt", "post_write_code", "post_run_command", "post_cascade_response"};
+// Gemini CLI fires "Notification" when it asks the user's permission for a tool.
 inline constexpr std::string_view kGeminiCLIHookEvents[] = {"BeforeAgent", "AfterTool",
-                                                            "AfterAgent"};
+                                                            "Notification", "AfterAgent"};
 
 // The events registered for any tool: the lists above, a generic tool's AgentHookSpec events,
 // and nothing for Codex.

@@ -16,4 +16,13 @@ std::filesystem::path applicationSupportDirectory();
 // reminders file. Nothing here creates it.
 std::filesystem::path tailwickDataDirectory();
 
+// The per-user configuration folder: $XDG_CONFIG_HOME when set and absolute, else ~/.config.
+std::filesystem::path configurationDirectory();
+
+// The folder "Tailwick" inside the configuration folder: the profile and the defaults store.
+std::filesystem::path tailwickConfigDirectory();
+
+// The per-user state folder: $XDG_STATE_HOME when set and absolute, else ~/.local/state.
+std::filesystem::path stateDirectory();
+
 }  // namespace tailwick::platform

@@ -17,6 +17,10 @@ bool isWhiteSpace(char32_t codePoint);
 // True for the characters that end a line: LF, CR, VT, FF, NEL, LS and PS.
 bool isNewline(char32_t codePoint);
 
+// True for the code points of the general categories Nd, Nl and No (digits of every script,
+// letter numerals such as Roman numerals, fractions and circled numbers).
+bool isNumeric(char32_t codePoint);
+
 // Removes White_Space characters, line breaks included, from both ends.
 std::string trimmed(std::string_view text);
 
@@ -25,6 +29,9 @@ std::string trimmedOfSpaces(std::string_view text);
 
 // The first `count` user-perceived characters (extended grapheme clusters); never cuts inside one.
 std::string firstCharacters(std::string_view text, std::size_t count);
+
+// The text cut into its user-perceived characters, in order; views into `text`.
+std::vector<std::string_view> characters(std::string_view text);
 
 // How many user-perceived characters the text holds.
 std::size_t characterCount(std::string_view text);

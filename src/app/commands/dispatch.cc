@@ -1,9 +1,12 @@
 #include <ostream>
 
 #include "command.h"
+#include "profile_command.h"
+#include "reminders_command.h"
 #include "render_command.h"
 #include "sheet_command.h"
 #include "specs_command.h"
+#include "status_command.h"
 
 namespace tailwick::app {
 namespace {
@@ -13,22 +16,36 @@ int runHelp(const Arguments&, CommandStreams& streams);
 struct Command {
   std::string_view word;
   CommandHandler run;
-  std::string_view usage;  // the lines of the usage text, after "tailwick-pet "
+  std::string_view usage;  // the lines of the usage text, each after "tailwick-pet "
 };
 
 // Tried in order; command words are compared exactly.
 constexpr Command kCommands[] = {
+    {"profile", runProfile, "profile [set KEY=VALUE...]"},
     {"specs", runSpecs, "specs [--spec-dir DIR]"},
+    {"status", runStatus, "status"},
+    {"reminders", runReminders,
+     "reminders list | water\n"
+     "reminders add TITLE [--at HH:MM|--in MINUTES] [--daily|--weekdays]\n"
+     "reminders done ID | snooze ID MINUTES | delete ID"},
     {"render", runRender,
-     "render --out FILE [--breed ID] [--override L=#RRGGBB]... [--spec-dir DIR]\n"
-     "      [--pose FILE] [--size N] | --pixel --state S --frame I [--pupil X,Y]"},
-    {"sheet", runSheet, "sheet --out FILE [--spec-dir DIR] [--cell N]"},
+     "render --out FILE [--breed ID] [--override L=#RRGGBB]... [--pose FILE] [--size N]\n"
+     "render --out FILE --pixel --state S --frame I [--pupil X,Y] [--breed ID] [--override ...]\n"
+     "render ... [--spec-dir DIR]"},
+    {"sheet", runSheet, "sheet --out FILE [--cell N] [--spec-dir DIR]"},
     {"help", runHelp, "help"},
 };
 
 void writeUsage(std::ostream& out) {
   out << "tailwick-pet \u2014 the Tailwick desktop pet\n\nUSAGE:\n";
-  for (const Command& command : kCommands) out << "  tailwick-pet " << command.usage << '\n';
+  for (const Command& command : kCommands) {
+    std::string_view lines = command.usage;
+    while (!lines.empty()) {
+      const std::size_t end = lines.find('\n');
+      out << "  tailwick-pet " << lines.substr(0, end) << '\n';
+      lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+    }
+  }
 }
 
 int runHelp(const Arguments&, CommandStreams& streams) {

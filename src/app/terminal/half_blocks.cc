@@ -1,0 +1,66 @@
+#include "half_blocks.h"
+
+namespace tailwick::app {
+namespace {
+
+constexpr std::uint8_t kVisibleAlpha = 128;
+constexpr const char* kUpperHalf = "\u2580";
+constexpr const char* kLowerHalf = "\u2584";
+
+// The straight colour of a premultiplied pixel, or nothing when it is mostly transparent.
+std::optional<RGB> visibleColor(const SquareImage& image, int x, int y) {
+  if (y >= image.size) return std::nullopt;
+  const std::uint8_t* pixel = &image.rgba[(static_cast<std::size_t>(y) * image.size + x) * 4];
+  const int alpha = pixel[3];
+  if (alpha < kVisibleAlpha) return std::nullopt;
+  const auto straight = [alpha](int channel) {
+    return static_cast<std::uint8_t>(std::min(255, (channel * 255 + alpha / 2) / alpha));
+  };
+  return RGB{straight(pixel[0]), straight(pixel[1]), straight(pixel[2])};
+}
+
+}  // namespace
+
+SquareImage scaledTo(const SquareImage& image, int side) {
+  if (side == image.size || side <= 0 || image.size <= 0) return image;
+  SquareImage scaled{side, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side * 4)};
+  for (int y = 0; y < side; ++y) {
+    const int top = y * image.size / side;
+    const int bottom = std::max(top + 1, (y + 1) * image.size / side);
+    for (int x = 0; x < side; ++x) {
+      const int left = x * image.size / side;
+      const int right = std::max(left + 1, (x + 1) * image.size / side);
+      int sums[4] = {0, 0, 0, 0};
+      for (int sy = top; sy < bottom; ++sy) {
+        for (int sx = left; sx < right; ++sx) {
+          const std::uint8_t* pixel =
+              &image.rgba[(static_cast<std::size_t>(sy) * image.size + sx) * 4];
+          for (int channel = 0; channel < 4; ++channel) sums[channel] += pixel[channel];
+        }
+      }
+      const int count = (bottom - top) * (right - left);
+      std::uint8_t* out = &scaled.rgba[(static_cast<std::size_t>(y) * side + x) * 4];
+      for (int channel = 0; channel < 4; ++channel) {
+        out[channel] = static_cast<std::uint8_t>((sums[channel] + count / 2) / count);
+      }
+    }
+  }
+  return scaled;
+}
+
+void drawHalfBlocks(ScreenBuffer& screen, int column, int row, const SquareImage& image) {
+  for (int y = 0; y < image.size; y += 2) {
+    for (int x = 0; x < image.size; ++x) {
+      const std::optional<RGB> top = visibleColor(image, x, y);
+      const std::optional<RGB> bottom = visibleColor(image, x, y + 1);
+      if (!top && !bottom) continue;
+      if (top) {
+        screen.set(column + x, row + y / 2, Cell{kUpperHalf, top, bottom});
+      } else {
+        screen.set(column + x, row + y / 2, Cell{kLowerHalf, bottom, std::nullopt});
+      }
+    }
+  }
+}
+
+}  // namespace tailwick::app

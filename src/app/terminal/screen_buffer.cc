@@ -1,0 +1,108 @@
+#include "screen_buffer.h"
+
+#include "tailwick/text/unicode_text.h"
+
+namespace tailwick::app {
+namespace {
+
+const Cell kBlank{};
+
+// Tracks the terminal's current colours so runs of equal cells need no repeated sequences.
+class UpdateWriter {
+ public:
+  explicit UpdateWriter(std::string& out) : out_(out) {}
+
+  void moveTo(int column, int row) {
+    if (row == row_ && column == column_) return;
+    out_ += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    row_ = row;
+    column_ = column;
+  }
+
+  void put(const Cell& cell) {
+    if (!styled_ || cell.foreground != foreground_ || cell.background != background_ ||
+        cell.bold != bold_) {
+      out_ += "\x1b[0";
+      if (cell.bold) out_ += ";1";
+      if (cell.foreground) appendColor("38", *cell.foreground);
+      if (cell.background) appendColor("48", *cell.background);
+      out_ += 'm';
+      foreground_ = cell.foreground;
+      background_ = cell.background;
+      bold_ = cell.bold;
+      styled_ = true;
+    }
+    out_ += cell.glyph;
+    ++column_;
+  }
+
+  void finish() {
+    if (styled_) out_ += "\x1b[0m";
+  }
+
+ private:
+  void appendColor(const char* layer, RGB color) {
+    out_ += ';';
+    out_ += layer;
+    out_ += ";2;" + std::to_string(color.r) + ";" + std::to_string(color.g) + ";" +
+            std::to_string(color.b);
+  }
+
+  std::string& out_;
+  int row_ = -1;
+  int column_ = -1;
+  bool styled_ = false;
+  std::optional<RGB> foreground_;
+  std::optional<RGB> background_;
+  bool bold_ = false;
+};
+
+}  // namespace
+
+ScreenBuffer::ScreenBuffer(int columns, int rows)
+    : columns_(columns > 0 ? columns : 0),
+      rows_(rows > 0 ? rows : 0),
+      cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)) {}
+
+void ScreenBuffer::set(int column, int row, Cell cell) {
+  if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return;
+  cells_[static_cast<std::size_t>(row) * columns_ + column] = std::move(cell);
+}
+
+const Cell& ScreenBuffer::at(int column, int row) const {
+  if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return kBlank;
+  return cells_[static_cast<std::size_t>(row) * columns_ + column];
+}
+
+void ScreenBuffer::writeText(int column, int row, std::string_view text,
+                             std::optional<RGB> foreground, std::optional<RGB> background,
+                             bool bold) {
+  for (std::string_view character : text::characters(text)) {
+    if (column >= columns_) break;
+    // Control characters would move the terminal's cursor behind our back.
+    const bool printable =
+        static_cast<unsigned char>(character.front()) >= 0x20 && character.front() != 0x7f;
+    set(column++, row,
+        Cell{printable ? std::string(character) : std::string("?"), foreground, background, bold});
+  }
+}
+
+std::string screenUpdate(const ScreenBuffer& before, const ScreenBuffer& after) {
+  std::string out;
+  const bool redrawAll = before.columns() != after.columns() || before.rows() != after.rows();
+  if (redrawAll) out += "\x1b[0m\x1b[2J";
+  UpdateWriter writer(out);
+  for (int row = 0; row < after.rows(); ++row) {
+    for (int column = 0; column < after.columns(); ++column) {
+      const Cell& cell = after.at(column, row);
+      if (!redrawAll && cell == before.at(column, row)) continue;
+      if (redrawAll && cell == kBlank) continue;
+      writer.moveTo(column, row);
+      writer.put(cell);
+    }
+  }
+  writer.finish();
+  return out;
+}
+
+}  // namespace tailwick::app

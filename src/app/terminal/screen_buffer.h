@@ -1,0 +1,57 @@
+// What the terminal shows, cell by cell, and the escape sequences that turn one picture into the
+// next: only cells that changed are written, so a dog that only blinks costs a few bytes.
+//
+// Colours are 24-bit; a cell without a colour shows the terminal's own default, so the pet sits
+// on whatever background the user's terminal has.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tailwick::app {
+
+struct RGB {
+  std::uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const RGB&) const = default;
+};
+
+struct Cell {
+  std::string glyph = " ";  // one column wide
+  std::optional<RGB> foreground;
+  std::optional<RGB> background;
+  bool bold = false;
+  bool operator==(const Cell&) const = default;
+};
+
+class ScreenBuffer {
+ public:
+  ScreenBuffer() = default;
+  ScreenBuffer(int columns, int rows);
+
+  int columns() const { return columns_; }
+  int rows() const { return rows_; }
+
+  // Cells outside the buffer are ignored on writing and read as blank.
+  void set(int column, int row, Cell cell);
+  const Cell& at(int column, int row) const;
+
+  // Writes `text` from (column, row) on, one cell per user-perceived character, cut at the right
+  // edge. Characters are assumed one column wide.
+  void writeText(int column, int row, std::string_view text, std::optional<RGB> foreground,
+                 std::optional<RGB> background = std::nullopt, bool bold = false);
+
+ private:
+  int columns_ = 0;
+  int rows_ = 0;
+  std::vector<Cell> cells_;
+};
+
+// The bytes that change a terminal showing `before` into one showing `after`: cursor moves and
+// colour changes only where cells differ. With a `before` of another size, everything is drawn
+// after clearing the screen.
+std::string screenUpdate(const ScreenBuffer& before, const ScreenBuffer& after);
+
+}  // namespace tailwick::app
