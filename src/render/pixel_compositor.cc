@@ -64,8 +64,10 @@ std::string spriteName(SpriteName name, const BreedPreset& breed, const Animatio
 }
 
 bool isASCII(std::string_view row) {
-  return std::all_of(row.begin(), row.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  // Without an early exit the compiler turns this into vector code.
+  unsigned bits = 0;
+  for (char c : row) bits |= static_cast<unsigned char>(c);
+  return bits < 0x80;
 }
 
 class Painter {
