@@ -89,6 +89,32 @@ tailwick_library(pet
     src/pet/pet_state_machine_pose.cc
   DEPENDS tailwick_profile tailwick_specs tailwick_ipc)
 
+# The renderers: the pixel compositor and the vector dog, drawn with cairo behind one adapter
+# (src/render/canvas.cc); the PNG writer is our own.
+tailwick_library(render
+  SOURCES
+    src/render/accent_color.cc
+    src/render/rgba_image.cc
+    src/render/deflate.cc
+    src/render/png_writer.cc
+    src/render/frame_render_key.cc
+    src/render/pixel_compositor.cc
+    src/render/path.cc
+    src/render/canvas.cc
+    src/render/shared_shapes.cc
+    src/render/head.cc
+    src/render/ears.cc
+    src/render/face.cc
+    src/render/dressing.cc
+    src/render/standing_pose.cc
+    src/render/sleeping_pose.cc
+    src/render/dog_layers.cc
+    src/render/chibi_dog_renderer.cc
+    src/render/contact_sheet.cc
+  DEPENDS tailwick_pet tailwick_profile tailwick_specs tailwick_palette tailwick_platform
+    tailwick_text)
+target_link_libraries(tailwick_render PRIVATE PkgConfig::CAIRO PkgConfig::FONTCONFIG)
+
 # The focus timer with its treat count in the per-user defaults store, and the reminders store.
 tailwick_library(wellness
   SOURCES

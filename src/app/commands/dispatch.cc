@@ -3,6 +3,8 @@
 #include "command.h"
 #include "profile_command.h"
 #include "reminders_command.h"
+#include "render_command.h"
+#include "sheet_command.h"
 #include "specs_command.h"
 #include "status_command.h"
 #include "trace_command.h"
@@ -27,6 +29,11 @@ constexpr Command kCommands[] = {
      "reminders list | water\n"
      "reminders add TITLE [--at HH:MM|--in MINUTES] [--daily|--weekdays]\n"
      "reminders done ID | snooze ID MINUTES | delete ID"},
+    {"render", runRender,
+     "render --out FILE [--breed ID] [--override L=#RRGGBB]... [--pose FILE] [--size N]\n"
+     "render --out FILE --pixel --state S --frame I [--pupil X,Y] [--breed ID] [--override ...]\n"
+     "render ... [--spec-dir DIR]"},
+    {"sheet", runSheet, "sheet --out FILE [--cell N] [--spec-dir DIR]"},
     {"trace", runTrace, "trace [--seed N] [--spec-dir DIR] [--no-zoomies]"},
     {"help", runHelp, "help"},
 };

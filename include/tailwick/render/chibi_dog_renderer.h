@@ -1,0 +1,57 @@
+// The vector renderer: draws the dog of one pose and breed as smooth vector art into a square
+// premultiplied RGBA buffer.
+//
+// Drawing happens on a 128 x 128 logical canvas scaled to the buffer, so one pose gives the same
+// picture at every size. The renderer keeps no state between calls and never fails: bad values
+// are drawn as well as they can be (a degenerate transform draws nothing of its part). Calls may
+// run on any thread at the same time.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tailwick/pet/pet_pose.h"
+#include "tailwick/render/breed_preset.h"
+#include "tailwick/render/rgba_image.h"
+
+namespace tailwick {
+
+struct RenderedDog {
+  // N x N pixels, bytes red, green, blue, alpha with premultiplied alpha, rows top to bottom.
+  std::vector<std::uint8_t> rgba;
+  // The same pixels as an image; nothing when no drawing surface could be made, and then `rgba`
+  // stays all zero.
+  std::optional<RGBAImage> image;
+};
+
+class ChibiDogRenderer {
+ public:
+  // The side of the logical canvas that all drawing coordinates refer to.
+  static constexpr double kLogicalSize = 128;
+  // Buffers are at least this large ...
+  static constexpr std::int64_t kMinPixelSize = 64;
+  // ... and at most this large (16 MiB), so a wild size cannot exhaust memory.
+  static constexpr std::int64_t kMaxPixelSize = 2048;
+
+  double logicalSize() const { return kLogicalSize; }
+
+  // The side N of the buffer rendered for `pixelSize`: limited to kMinPixelSize ... kMaxPixelSize.
+  static std::int64_t bufferSide(std::int64_t pixelSize);
+
+  // Draws `pose` for `breed` with `paletteOverrides` (palette letter -> hex text) laid over the
+  // breed's palette: ground shadow, then the dog, then its overlays.
+  RenderedDog renderRGBA(const BreedPreset& breed,
+                         const std::map<std::string, std::string>& paletteOverrides,
+                         const PetPose& pose, std::int64_t pixelSize) const;
+
+  // Whether the pixel (x, y) of a buffer of side `pixelSize` has alpha above `threshold`; false
+  // for a position outside the side or beyond the end of the buffer. The side is used as given.
+  static bool isOpaque(std::span<const std::uint8_t> rgba, std::int64_t pixelSize, std::int64_t x,
+                       std::int64_t y, std::uint8_t threshold);
+};
+
+}  // namespace tailwick

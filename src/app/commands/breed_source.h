@@ -1,0 +1,33 @@
+// What the drawing commands share: finding the spec directory, reading the breeds document on its
+// own (the vector dog needs no other document), picking a breed and reading palette overrides.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tailwick/platform/result.h"
+#include "tailwick/render/breed_preset.h"
+
+namespace tailwick::app {
+
+// `specDir` when given, else the loader's own search. Fails with the loader's text.
+Result<std::filesystem::path> specDirectory(const std::optional<std::string>& specDir);
+
+// The breeds of "breeds.json" in `directory`, in document order. Fails with
+// "Cannot read <path>: <reason>", "breeds.json: <reader's text>" or
+// "breeds.json: the breed list is empty".
+Result<std::vector<BreedPreset>> readBreeds(const std::filesystem::path& directory);
+
+// The breed with `id`; without an id the "shiba", else the first. Fails for an unknown id with
+// "unknown breed 'x' (known: a, b, c)".
+Result<BreedPreset> chooseBreed(const std::vector<BreedPreset>& breeds,
+                                const std::optional<std::string>& id);
+
+// "--override" values "L=#RRGGBB": fails with "--override needs LETTER=COLOUR: 'x'" or
+// "--override colour is not hex colour text: 'x'".
+Result<std::map<std::string, std::string>> parseOverrides(const std::vector<std::string>& values);
+
+}  // namespace tailwick::app

@@ -1,0 +1,139 @@
+// The renderers' one adapter over cairo: an image surface, a drawing context with typed
+// operations, a scoped guard for saved drawing state and one for transparency groups. Nothing
+// else in the renderers calls cairo; no cairo type appears in a public header.
+//
+// A transform that would make the drawing degenerate (a scale of zero, a number that is not
+// finite) is not applied; instead nothing is drawn until the enclosing SavedState ends, which is
+// what the drawing would have looked like. Paths with coordinates that are not finite are skipped
+// the same way. Objects here are confined to the thread that made them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "path.h"
+#include "tailwick/render/palette.h"
+#include "tailwick/render/rgba_image.h"
+
+struct _cairo;
+struct _cairo_surface;
+
+namespace tailwick::render {
+
+// How stroke ends and corners are drawn: round caps and joins, or the surface's own defaults
+// (butt caps and miter joins, miter limit 10).
+enum class LineStyle { round, surfaceDefault };
+
+// The largest side an image surface is made with (64 MiB of pixels).
+inline constexpr int kMaxSurfaceSide = 4096;
+
+class ImageSurface {
+ public:
+  // A surface that draws into `pixels`, width * height * 4 bytes, which must stay alive and
+  // unmoved while the surface does. While drawing the bytes hold the library's native layout
+  // (premultiplied 32-bit words); nativeToRGBA converts them afterwards. Nothing for sides outside
+  // 1 to kMaxSurfaceSide or when the library cannot make the surface.
+  static std::optional<ImageSurface> overPixels(std::span<std::uint8_t> pixels, int width,
+                                                int height);
+
+  ImageSurface(ImageSurface&& other) noexcept;
+  ImageSurface& operator=(ImageSurface&& other) noexcept;
+  ImageSurface(const ImageSurface&) = delete;
+  ImageSurface& operator=(const ImageSurface&) = delete;
+  ~ImageSurface();
+
+  // Completes all drawing so the pixel memory can be read.
+  void flush();
+
+ private:
+  friend class Canvas;
+  explicit ImageSurface(_cairo_surface* surface) : surface_(surface) {}
+  _cairo_surface* surface_ = nullptr;
+};
+
+// Frees the process-wide font caches that drawing text fills (the drawing library's and
+// fontconfig's), so a leak checker finds none of them at exit. Only for the end of a process:
+// nothing may draw at the same time or afterwards.
+void releaseFontCaches();
+
+// Rewrites native premultiplied 32-bit pixel words as bytes red, green, blue, alpha, in place.
+void nativeToRGBA(std::span<std::uint8_t> pixels);
+// The reverse: RGBA bytes (premultiplied) into native pixel words, in place.
+void rgbaToNative(std::span<std::uint8_t> pixels);
+
+class Canvas {
+ public:
+  explicit Canvas(ImageSurface& surface);
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+  ~Canvas();
+
+  // False when the library could not make the context; every call below then does nothing.
+  bool ok() const;
+
+  void translate(double x, double y);
+  void translate(Point offset) { translate(offset.x, offset.y); }
+  // Turns +x towards +y (clockwise on screen, as y grows downward).
+  void rotate(double radians);
+  void scale(double sx, double sy);
+
+  // Non-zero winding fill.
+  void fill(const Path& path, const PlatformColor& color);
+  void stroke(const Path& path, const PlatformColor& color, double width,
+              LineStyle style = LineStyle::round);
+  // Narrows the clip to the path's inside until the enclosing SavedState ends.
+  void clip(const Path& path);
+
+  // Draws the image scaled into `target` with high-quality interpolation.
+  void drawImage(const RGBAImage& image, Rect target);
+
+  // One line of text in the default sans-serif face, its baseline starting at `origin`; and the
+  // advance width the same text takes.
+  void drawText(std::string_view text, Point origin, double size, const PlatformColor& color);
+  double textWidth(std::string_view text, double size);
+
+ private:
+  friend class SavedState;
+  friend class TransparencyGroup;
+
+  bool drawable(const Path& path) const;
+  void replay(const Path& path);
+  void setColor(const PlatformColor& color);
+  // Applies the matrix only when it keeps the drawing finite and invertible.
+  void applyTransform(double xx, double yx, double xy, double yy, double x0, double y0);
+
+  _cairo* cairo_ = nullptr;
+  bool degenerate_ = false;
+};
+
+// Saves the transform, clip and drawing settings; restores them when it goes out of scope.
+class SavedState {
+ public:
+  explicit SavedState(Canvas& canvas);
+  SavedState(const SavedState&) = delete;
+  SavedState& operator=(const SavedState&) = delete;
+  ~SavedState();
+
+ private:
+  Canvas& canvas_;
+  bool degenerate_;
+};
+
+// Everything drawn while it lives goes to a group of its own, which is composited onto the canvas
+// at `alpha` when it ends: overlapping shapes inside the group do not show through each other.
+class TransparencyGroup {
+ public:
+  TransparencyGroup(Canvas& canvas, double alpha);
+  TransparencyGroup(const TransparencyGroup&) = delete;
+  TransparencyGroup& operator=(const TransparencyGroup&) = delete;
+  ~TransparencyGroup();
+
+ private:
+  Canvas& canvas_;
+  double alpha_;
+  bool degenerate_;
+};
+
+}  // namespace tailwick::render

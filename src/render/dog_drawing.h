@@ -1,0 +1,71 @@
+// The vector dog's drawing routines, shared by the renderer and the pup card. All of them draw
+// on the 128 x 128 logical canvas (origin top-left, y downward) through the canvas's current
+// transform, and leave the canvas's state as they found it.
+#pragma once
+
+#include <optional>
+
+#include "canvas.h"
+#include "path.h"
+#include "tailwick/pet/pet_pose.h"
+#include "tailwick/profile/dog_profile.h"
+#include "tailwick/render/breed_preset.h"
+#include "tailwick/render/palette.h"
+
+namespace tailwick::render {
+
+// The whole dog of one pose: mirrored and squashed, standing or curled up, then the effect
+// overlays, which are neither mirrored nor squashed.
+void drawDogLayers(Canvas& canvas, const BreedPreset& breed, const ResolvedPalette& palette,
+                   const PetPose& pose);
+
+void drawStandingPose(Canvas& canvas, const BreedPreset& breed, const ResolvedPalette& palette,
+                      const PetPose& pose);
+void drawSleepingPose(Canvas& canvas, const BreedPreset& breed, const ResolvedPalette& palette,
+                      const PetPose& pose);
+
+// Ears and head in the order the ear style needs (floppy ears hang over the head, upright ears
+// stand behind it), in the head group's frame.
+void drawEarsAndHead(Canvas& canvas, const BreedPreset& breed, const ResolvedPalette& palette,
+                     const std::optional<CoatPatternConfig>& coat, double earLift);
+
+// The round head with its muzzle markings, eyebrow pips, spots and shine.
+void drawHead(Canvas& canvas, const BreedPreset& breed, const ResolvedPalette& palette,
+              const std::optional<CoatPatternConfig>& coat);
+// Both ears of `style`, turned by `lift`, the left ear first.
+void drawEars(Canvas& canvas, EarStyle style, const ResolvedPalette& palette,
+              const std::optional<CoatPatternConfig>& coat, double lift);
+
+// Cheeks, eyes, brows, muzzle, nose, tongue and mouth for the pose's expression.
+void drawFace(Canvas& canvas, const BreedPreset& breed, const ResolvedPalette& palette,
+              const PetPose& pose);
+// One eye centred at `centre`: a closed arc below openness 0.16, else an open eye.
+void drawEye(Canvas& canvas, const BreedPreset& breed, const ResolvedPalette& palette,
+             const PetPose& pose, Point centre, double openness);
+
+// Dressing and overlays. Their call sites are in place; they draw nothing yet.
+void drawCollar(Canvas& canvas, const ResolvedPalette& palette, CollarCharm charm, double swing);
+void drawBodyAccessory(Canvas& canvas, DogAccessory accessory, const ResolvedPalette& palette);
+void drawMiniKeyboard(Canvas& canvas, const ResolvedPalette& palette, const PetPose& pose);
+void drawHeadAccessory(Canvas& canvas, DogAccessory accessory, const ResolvedPalette& palette);
+void drawEffects(Canvas& canvas, const ResolvedPalette& palette, const PetPose& pose);
+
+// Shared shapes.
+Path pawShape();
+// A paw in the current frame: filled, cuffed when it wears a sock, outlined, with toe lines.
+void drawPaw(Canvas& canvas, const ResolvedPalette& palette,
+             const std::optional<PlatformColor>& sock);
+Path sparkleStar(double radius);
+Path heartShape(double halfWidth);
+
+// `color` with its alpha replaced by `alpha` (not multiplied).
+inline PlatformColor withAlpha(PlatformColor color, double alpha) {
+  color.alpha = alpha;
+  return color;
+}
+
+// A count of markings for a density: round(scale * density), halves away from zero, limited to
+// 1 ... limit. Safe for any density.
+int markingCount(double density, int scale);
+
+}  // namespace tailwick::render
