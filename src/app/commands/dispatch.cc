@@ -4,6 +4,7 @@
 #include "profile_command.h"
 #include "reminders_command.h"
 #include "render_command.h"
+#include "run_command.h"
 #include "sheet_command.h"
 #include "specs_command.h"
 #include "status_command.h"
@@ -22,6 +23,8 @@ struct Command {
 
 // Tried in order; command words are compared exactly.
 constexpr Command kCommands[] = {
+    {"run", runRun, "run [--terminal] [--spec-dir DIR]"},
+    {"demo", runDemo, "demo [--terminal] [--spec-dir DIR]"},
     {"profile", runProfile, "profile [set KEY=VALUE...]"},
     {"specs", runSpecs, "specs [--spec-dir DIR]"},
     {"status", runStatus, "status"},

@@ -9,7 +9,7 @@ constexpr const char* kLowerHalf = "\u2584";
 
 // The straight colour of a premultiplied pixel, or nothing when it is mostly transparent.
 std::optional<RGB> visibleColor(const SquareImage& image, int x, int y) {
-  if (y >= image.size) return std::nullopt;
+  if (y < 0 || y >= image.size) return std::nullopt;
   const std::uint8_t* pixel = &image.rgba[(static_cast<std::size_t>(y) * image.size + x) * 4];
   const int alpha = pixel[3];
   if (alpha < kVisibleAlpha) return std::nullopt;
@@ -48,16 +48,20 @@ SquareImage scaledTo(const SquareImage& image, int side) {
   return scaled;
 }
 
-void drawHalfBlocks(ScreenBuffer& screen, int column, int row, const SquareImage& image) {
-  for (int y = 0; y < image.size; y += 2) {
+void drawHalfBlocks(ScreenBuffer& screen, int column, int pixelRow, const SquareImage& image) {
+  // Each cell row holds pixel rows 2r and 2r + 1 of the screen.
+  const int firstRow = pixelRow >= 0 ? pixelRow / 2 : -((1 - pixelRow) / 2);
+  const int lastRow = (pixelRow + image.size - 1) >= 0 ? (pixelRow + image.size - 1) / 2 : -1;
+  for (int row = std::max(firstRow, 0); row <= lastRow && row < screen.rows(); ++row) {
+    const int topY = 2 * row - pixelRow;
     for (int x = 0; x < image.size; ++x) {
-      const std::optional<RGB> top = visibleColor(image, x, y);
-      const std::optional<RGB> bottom = visibleColor(image, x, y + 1);
+      const std::optional<RGB> top = visibleColor(image, x, topY);
+      const std::optional<RGB> bottom = visibleColor(image, x, topY + 1);
       if (!top && !bottom) continue;
       if (top) {
-        screen.set(column + x, row + y / 2, Cell{kUpperHalf, top, bottom});
+        screen.set(column + x, row, Cell{kUpperHalf, top, bottom});
       } else {
-        screen.set(column + x, row + y / 2, Cell{kLowerHalf, bottom, std::nullopt});
+        screen.set(column + x, row, Cell{kLowerHalf, bottom, std::nullopt});
       }
     }
   }

@@ -20,8 +20,8 @@ struct SquareImage {
 // smallest picture. A `side` of the picture's own size returns it unchanged.
 SquareImage scaledTo(const SquareImage& image, int side);
 
-// Draws `image` with its top-left pixel in cell (column, row): `image.size` columns wide and
-// half as many rows (rounded up) high.
-void drawHalfBlocks(ScreenBuffer& screen, int column, int row, const SquareImage& image);
+// Draws `image` with its top-left pixel at column `column` and pixel row `pixelRow` of the
+// screen (cell row pixelRow / 2, upper or lower half by its parity): `image.size` columns wide.
+void drawHalfBlocks(ScreenBuffer& screen, int column, int pixelRow, const SquareImage& image);
 
 }  // namespace tailwick::app

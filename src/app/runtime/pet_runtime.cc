@@ -1,0 +1,246 @@
+#include "pet_runtime.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "process_signals.h"
+#include "tailwick/ipc/ipc_client.h"
+#include "tailwick/json/json.h"
+#include "tailwick/platform/atomic_file.h"
+
+namespace tailwick::app {
+namespace {
+
+// The thinking dots step three times a second.
+constexpr double kEllipsisRate = 3;
+// The profile file, due reminders and the focus read-out are looked at once a second.
+constexpr auto kHousekeepingInterval = std::chrono::seconds(1);
+// A frame rate the engine could never sensibly ask for is held here.
+constexpr double kMinFramesPerSecond = 1;
+constexpr double kMaxFramesPerSecond = 120;
+// How long the key's typing burst lasts.
+constexpr double kTypingBurstSeconds = 2.5;
+constexpr double kFetchSeconds = 3.2;
+
+bool soundWanted(SoundCue cue, const DogProfile& profile) {
+  if (!profile.enableSound || profile.soundPack == SoundPack::silent) return false;
+  if (cue == SoundCue::agentDone) {
+    return profile.playSoundOnAIDone && profile.doneSound != DoneSoundChoice::none;
+  }
+  return true;
+}
+
+}  // namespace
+
+RuntimeOptions RuntimeOptions::standard() {
+  RuntimeOptions options;
+  options.socketPath = ipc::defaultSocketPath();
+  options.profilePath = ProfileFile::defaultPath();
+  options.remindersPath = RemindersStore::defaultFileURL();
+  return options;
+}
+
+Result<std::unique_ptr<PetRuntime>> PetRuntime::start(EventManager& events, RuntimeOptions options,
+                                                      Clock::time_point now, DateTime wallNow) {
+  Result<LoadedSpecs> specs = SpecLoader::load(options.specDirectory);
+  if (!specs.ok()) return specs.error();
+
+  std::unique_ptr<PetRuntime> runtime(new PetRuntime(std::move(*specs), options, wallNow));
+  auto server = MessageServer::listen(
+      events, options.socketPath,
+      [pet = runtime.get()](const IPCMessage& message) { pet->onMessage(message); });
+  if (!server.ok()) return server.error();
+  runtime->server_ = std::move(*server);
+  emergency::setSocketPath(runtime->server_->socketPath().string());
+  runtime->nextFrameAt_ = now;
+  runtime->housekeeping(wallNow);
+  return runtime;
+}
+
+PetRuntime::PetRuntime(LoadedSpecs specs, RuntimeOptions options, DateTime wallNow)
+    : options_(std::move(options)), specs_(std::move(specs)), profile_(options_.profilePath) {
+  if (ProfileFile::Refresh read = profile_.refresh(); read.problem) {
+    notices_.push_back(*read.problem + " (using the default profile)");
+  }
+  machine_ = std::make_unique<PetStateMachine>(specs_.animations, profile_.current().enableZoomies,
+                                               options_.randomSeed);
+  focus_ = std::make_unique<FocusManager>(profile_.current(), options_.defaultsSuite);
+  reminders_ = std::make_unique<RemindersStore>(options_.remindersPath, wallNow);
+  applyProfile();
+}
+
+PetRuntime::~PetRuntime() {
+  // The server removes its socket file; the emergency cleanup need not any more.
+  emergency::clearSocketPath();
+  if (options_.statsPath) {
+    const Json stats = {
+        {"frames", stats_.frames},
+        {"messages", stats_.messages},
+        {"maxMessageToFrameMs", stats_.maxMessageToFrameMs},
+        {"meanMessageToFrameMs", stats_.drawnMessageFrames
+                                     ? stats_.totalMessageToFrameMs / stats_.drawnMessageFrames
+                                     : 0.0},
+        {"maxMessageToFrameInFrames", stats_.maxMessageToFrameInFrames},
+    };
+    if (Result<std::string> text = json::formatFile(stats); text.ok()) {
+      [[maybe_unused]] const Status written =
+          platform::replaceFileAtomically(*options_.statsPath, *text);
+    }
+  }
+}
+
+void PetRuntime::applyProfile() {
+  const DogProfile& profile = profile_.current();
+  breed_ = profile.resolvedBreed(specs_);
+  overrides_ = profile.paletteOverrides();
+  machine_->applySettings(profile);
+  focus_->updateConfig(profile);
+  news_ = true;
+}
+
+void PetRuntime::onMessage(const IPCMessage& message) {
+  ++stats_.messages;
+  if (options_.statsPath && !undrawnMessageSince_) undrawnMessageSince_ = Clock::now();
+  machine_->applyIPC(message);
+  if (const auto* action = message.asAction()) {
+    switch (action->action) {
+      case IPCActionValue::focusStart:
+        focus_->start();
+        focusActiveShown_ = true;
+        break;
+      case IPCActionValue::focusStop:
+        focus_->stop();
+        focusActiveShown_ = false;
+        break;
+      case IPCActionValue::walkiesAck:
+        focus_->acknowledgeWalkies();
+        break;
+      case IPCActionValue::fetch:
+      case IPCActionValue::pet:
+        break;
+    }
+  }
+  news_ = true;
+}
+
+void PetRuntime::syncFocusActive() {
+  const bool focusing = focusSnapshot_.phase == FocusPhase::focusing;
+  if (focusing == focusActiveShown_) return;
+  focusActiveShown_ = focusing;
+  machine_->setFocusActive(focusing);
+}
+
+void PetRuntime::housekeeping(DateTime wallNow) {
+  if (ProfileFile::Refresh read = profile_.refresh(); read.changed) {
+    applyProfile();
+  } else if (read.problem) {
+    notices_.push_back(*read.problem + " (keeping the profile read before)");
+  }
+  for (const ReminderItem& due : reminders_->popNewlyDueItems(wallNow)) {
+    machine_->triggerReminderDue(due.title);
+    news_ = true;
+  }
+  if (std::optional<Error> problem = reminders_->lastSaveError();
+      problem && problem->description != lastReminderProblem_) {
+    lastReminderProblem_ = problem->description;
+    notices_.push_back(problem->description);
+  }
+  focusSnapshot_ = focus_->snapshot(wallNow);
+  waterCups_ = reminders_->snapshot(wallNow).dailyWaterCups;
+  syncFocusActive();
+}
+
+PetFrame PetRuntime::frame(Clock::time_point now, DateTime wallNow) {
+  const double dt = lastFrame_ ? std::chrono::duration<double>(now - *lastFrame_).count() : 0.0;
+  lastFrame_ = now;
+
+  machine_->tick(dt);
+  const FocusTickResult focus = focus_->tick(dt, wallNow);
+  if (focus.focusCompleted) machine_->celebrateFocusComplete();
+  if (focus.stretchTriggered) machine_->triggerStretchBreak();
+  if (focus.waterTriggered) machine_->triggerWaterNudge();
+  if (focus.focusCompleted || focus.walkiesTriggered() || !lastHousekeeping_ ||
+      now - *lastHousekeeping_ >= kHousekeepingInterval) {
+    lastHousekeeping_ = now;
+    housekeeping(wallNow);
+  }
+  server_->expireConnections(now);
+
+  PetFrame frame;
+  frame.pose = machine_->currentPose();
+  frame.springOffset = machine_->springOffset();
+  if (profile().showSpeechBubbles) {
+    if (std::optional<std::string> text = machine_->speechBubbleText()) {
+      frame.bubble = BubbleEllipsis::applies(frame.pose.state)
+                         ? BubbleEllipsis::animate(*text, frame.pose.time, kEllipsisRate)
+                         : BubbleText{*text, ""};
+    }
+  }
+  for (SoundCue cue : machine_->consumeSoundCues()) {
+    if (soundWanted(cue, profile())) frame.sounds.push_back(cue);
+  }
+
+  const double fps =
+      std::clamp(machine_->recommendedFPS(), kMinFramesPerSecond, kMaxFramesPerSecond);
+  nextFrameAt_ =
+      now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+  news_ = false;
+  return frame;
+}
+
+std::vector<std::string> PetRuntime::takeNotices() { return std::exchange(notices_, {}); }
+
+void PetRuntime::pet() {
+  machine_->triggerPet();
+  news_ = true;
+}
+
+void PetRuntime::fetch() {
+  machine_->triggerFetch(kFetchSeconds);
+  news_ = true;
+}
+
+void PetRuntime::typingBurst() {
+  machine_->triggerTypingBurstDemo(kTypingBurstSeconds);
+  news_ = true;
+}
+
+void PetRuntime::stretchBreak() {
+  focus_->triggerStretchNow();
+  machine_->triggerStretchBreak();
+  news_ = true;
+}
+
+void PetRuntime::waterNudge() {
+  focus_->triggerWaterNow();
+  machine_->triggerWaterNudge();
+  news_ = true;
+}
+
+void PetRuntime::logWaterCup(DateTime wallNow) {
+  waterCups_ = reminders_->logWaterCup(wallNow);
+  focus_->acknowledgeWater();
+  machine_->acknowledgeWater();
+  news_ = true;
+}
+
+void PetRuntime::acknowledge() {
+  machine_->acknowledgeWalkies();
+  machine_->clearReminderDue();
+  focus_->acknowledgeWalkies();
+  news_ = true;
+}
+
+void PetRuntime::toggleFocus() {
+  if (focusSnapshot_.phase == FocusPhase::idle) {
+    focus_->start();
+  } else {
+    focus_->stop();
+  }
+  focusSnapshot_.phase =
+      focusSnapshot_.phase == FocusPhase::idle ? FocusPhase::focusing : FocusPhase::idle;
+  syncFocusActive();
+  news_ = true;
+}
+
+}  // namespace tailwick::app

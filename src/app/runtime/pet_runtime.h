@@ -1,0 +1,148 @@
+// The pet without a face: everything a front end drives, and nothing it draws with.
+//
+// It owns the listening end of the socket, the spec documents (loaded once), the profile file,
+// the behaviour engine, the focus manager and the reminders store, and wires them together: the
+// profile is applied to the engine and the focus manager (again whenever the file changes),
+// messages from tailwick-cli go to the engine, the focus manager's completed periods and due
+// nudges and the reminders that fall due are forwarded to the engine, and the engine's sound cues
+// are handed to the front end. A front end calls frame() at nextFrameAt() (or sooner, when
+// hasNews() says something happened) and draws what it returns.
+//
+// Single-threaded, on the thread of the EventManager it is built with. The front end passes the
+// monotonic time of each frame and the wall-clock time for the calendar; the runtime reads the
+// clock itself only to time messages for the frame statistics.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "event_manager.h"
+#include "message_server.h"
+#include "profile_file.h"
+#include "tailwick/pet/bubble_ellipsis.h"
+#include "tailwick/pet/pet_state_machine.h"
+#include "tailwick/pet/spec_loader.h"
+#include "tailwick/wellness/date_time.h"
+#include "tailwick/wellness/focus_manager.h"
+#include "tailwick/wellness/reminders_store.h"
+
+namespace tailwick::app {
+
+struct RuntimeOptions {
+  std::optional<std::filesystem::path> specDirectory;  // else the loader's own search
+  std::filesystem::path socketPath;
+  std::filesystem::path profilePath;
+  std::filesystem::path remindersPath;
+  std::optional<std::string> defaultsSuite;
+  std::uint64_t randomSeed = PetStateMachine::kDefaultRandomSeed;
+  // When set, frame statistics are written here as JSON when the runtime ends.
+  std::optional<std::filesystem::path> statsPath;
+
+  // The user's real places.
+  static RuntimeOptions standard();
+};
+
+// What a front end draws for one frame.
+struct PetFrame {
+  PetPose pose;
+  SpringOffset springOffset;
+  // The speech bubble, when there is one and the profile shows bubbles; thinking dots animate.
+  std::optional<BubbleText> bubble;
+  // Sounds to play now (already filtered by the profile's sound switches).
+  std::vector<SoundCue> sounds;
+};
+
+// How the frames went: for the benchmarks of the host.
+struct FrameStats {
+  std::int64_t frames = 0;
+  std::int64_t messages = 0;
+  // From a message's arrival to the start of the frame that shows it.
+  double maxMessageToFrameMs = 0;
+  double totalMessageToFrameMs = 0;
+  // The same delay as a share of the frame period at the time (1 is one whole frame).
+  double maxMessageToFrameInFrames = 0;
+  std::int64_t drawnMessageFrames = 0;
+};
+
+class PetRuntime {
+ public:
+  // Loads the documents and the profile and starts listening. Fails with the loader's or the
+  // socket's description, e.g. "a pet is already listening on <path>".
+  static Result<std::unique_ptr<PetRuntime>> start(EventManager& events, RuntimeOptions options,
+                                                   Clock::time_point now, DateTime wallNow);
+  ~PetRuntime();
+  PetRuntime(const PetRuntime&) = delete;
+  PetRuntime& operator=(const PetRuntime&) = delete;
+
+  // Advances every engine to `now` and returns what to draw.
+  PetFrame frame(Clock::time_point now, DateTime wallNow);
+  // When the engine wants its next frame, from its recommended frame rate.
+  Clock::time_point nextFrameAt() const { return nextFrameAt_; }
+  // True when a message or an action arrived since the last frame: draw at once.
+  bool hasNews() const { return news_; }
+
+  // Problems to tell the user once (a profile file that does not read, a reminders file set
+  // aside); each is handed out only once.
+  std::vector<std::string> takeNotices();
+
+  // What the front ends' keys and menus do.
+  void pet();
+  void fetch();
+  void typingBurst();
+  void stretchBreak();
+  void waterNudge();
+  void logWaterCup(DateTime wallNow);
+  // Acknowledges whatever nudge is showing (walkies, stretch, water) and clears a due reminder.
+  void acknowledge();
+  // Starts a focus period, or stops the one that runs.
+  void toggleFocus();
+  // Every report of the pointer relative to the dog, and every press, drag and click.
+  PetStateMachine& machine() { return *machine_; }
+  // Marks that something changed that should be drawn at once.
+  void noteNews() { news_ = true; }
+
+  const DogProfile& profile() const { return profile_.current(); }
+  const BreedPreset& breed() const { return breed_; }
+  const std::map<std::string, std::string>& paletteOverrides() const { return overrides_; }
+  const LoadedSpecs& specs() const { return specs_; }
+  FocusSnapshot focusSnapshot() const { return focusSnapshot_; }
+  std::int64_t waterCupsToday() const { return waterCups_; }
+  const std::filesystem::path& socketPath() const { return server_->socketPath(); }
+  const FrameStats& stats() const { return stats_; }
+
+ private:
+  PetRuntime(LoadedSpecs specs, RuntimeOptions options, DateTime wallNow);
+  void applyProfile();
+  void onMessage(const IPCMessage& message);
+  void housekeeping(DateTime wallNow);
+  void syncFocusActive();
+
+  RuntimeOptions options_;
+  LoadedSpecs specs_;
+  ProfileFile profile_;
+  BreedPreset breed_;
+  std::map<std::string, std::string> overrides_;
+  std::unique_ptr<PetStateMachine> machine_;
+  std::unique_ptr<FocusManager> focus_;
+  std::unique_ptr<RemindersStore> reminders_;
+  std::unique_ptr<MessageServer> server_;
+
+  std::optional<Clock::time_point> lastFrame_;
+  Clock::time_point nextFrameAt_{};
+  std::optional<Clock::time_point> lastHousekeeping_;
+  bool news_ = true;
+  bool focusActiveShown_ = false;
+  FocusSnapshot focusSnapshot_;
+  std::int64_t waterCups_ = 0;
+  std::vector<std::string> notices_;
+  FrameStats stats_;
+  std::optional<Clock::time_point> undrawnMessageSince_;
+  double framePeriodSeconds_ = 0;
+  std::optional<std::string> lastReminderProblem_;
+};
+
+}  // namespace tailwick::app

@@ -1,0 +1,148 @@
+#include "terminal_scene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "tailwick/text/unicode_text.h"
+
+namespace tailwick::app {
+namespace {
+
+constexpr std::string_view kTooSmall = "Tailwick needs a bigger pane";
+
+int characterWidth(std::string_view text) { return static_cast<int>(text::characterCount(text)); }
+
+void drawCentred(ScreenBuffer& screen, int row, std::string_view text, bool bold) {
+  const std::string cut = text::firstCharacters(text, static_cast<std::size_t>(screen.columns()));
+  const int column = std::max(0, (screen.columns() - characterWidth(cut)) / 2);
+  screen.writeText(column, row, cut, std::nullopt, std::nullopt, bold);
+}
+
+void drawBubble(ScreenBuffer& screen, const SceneLayout& layout, const BubbleText& bubble) {
+  const int maxWidth = std::min(scene::kBubbleMaxTextWidth, layout.columns - 4);
+  if (maxWidth < 4) return;
+  const std::vector<std::string> lines = bubbleLines(bubble, maxWidth);
+  if (lines.empty()) return;
+  int width = 0;
+  for (const std::string& line : lines) width = std::max(width, characterWidth(line));
+
+  const int boxWidth = width + 4;
+  const int headRow =
+      (layout.dogPixelRow + static_cast<int>(scene::kHeadTopUnits * layout.dogPixels / 128.0)) / 2;
+  const int tailRow = std::max(static_cast<int>(lines.size()) + 2, headRow - 1);
+  const int top = tailRow - static_cast<int>(lines.size()) - 2;
+  const int centre = layout.dogColumn + layout.dogPixels / 2;
+  const int left = std::clamp(centre - boxWidth / 2, 0, std::max(0, layout.columns - boxWidth));
+
+  std::string rule;
+  for (int i = 0; i < boxWidth - 2; ++i) rule += "\u2500";
+  screen.writeText(left, top, "\u256D" + rule + "\u256E", std::nullopt);
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const int row = top + 1 + static_cast<int>(index);
+    screen.writeText(left, row, "\u2502", std::nullopt);
+    screen.writeText(left + 2, row, lines[index], std::nullopt, std::nullopt, true);
+    screen.writeText(left + boxWidth - 1, row, "\u2502", std::nullopt);
+  }
+  screen.writeText(left, tailRow - 1, "\u2570" + rule + "\u256F", std::nullopt);
+  const int tailColumn = std::clamp(centre, left + 1, left + boxWidth - 2);
+  screen.writeText(tailColumn, tailRow - 1, "\u252C", std::nullopt);
+  screen.writeText(tailColumn, tailRow, "\u2575", std::nullopt);
+}
+
+}  // namespace
+
+SceneLayout layoutScene(int columns, int rows, int shiftColumns, int shiftPixelRows) {
+  SceneLayout layout{columns, rows};
+  const int dogRows = rows - scene::kStatusRows - scene::kNameRows - scene::kBubbleRows;
+  int pixels = std::min({columns - 2, dogRows * 2, scene::kMaxDogPixels});
+  pixels -= pixels % 2;
+  if (pixels < scene::kMinDogPixels) return layout;
+
+  layout.fits = true;
+  layout.dogPixels = pixels;
+  layout.dogColumn = std::clamp((columns - pixels) / 2 + shiftColumns, 0, columns - pixels);
+  const int bottomPixel = 2 * (rows - scene::kStatusRows - scene::kNameRows);
+  const int restingRow = bottomPixel - pixels;
+  // A hop may rise into the bubble's rows, never off the top; nothing sinks below the name.
+  layout.dogPixelRow = std::clamp(restingRow + shiftPixelRows, 0, restingRow);
+  return layout;
+}
+
+std::vector<std::string> bubbleLines(const BubbleText& bubble, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  const auto flush = [&] {
+    if (!line.empty()) lines.push_back(std::move(line));
+    line.clear();
+  };
+  std::string_view rest = bubble.visible;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find(' ');
+    std::string word(rest.substr(0, end));
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+    if (word.empty()) continue;
+    // A word longer than a line is cut where the line ends.
+    while (characterWidth(word) > width) {
+      flush();
+      const std::string head = text::firstCharacters(word, static_cast<std::size_t>(width));
+      lines.push_back(head);
+      word.erase(0, head.size());
+    }
+    if (line.empty()) {
+      line = word;
+    } else if (characterWidth(line) + 1 + characterWidth(word) <= width) {
+      line += ' ' + word;
+    } else {
+      flush();
+      line = word;
+    }
+  }
+  flush();
+  if (static_cast<int>(lines.size()) > scene::kBubbleTextLines) {
+    lines.resize(scene::kBubbleTextLines);
+    std::string& last = lines.back();
+    last = text::firstCharacters(last, static_cast<std::size_t>(width - 1)) + "\u2026";
+  }
+  // The dots not shown yet keep their place, so the bubble does not change size as they cycle.
+  if (!lines.empty()) lines.back() += std::string(text::characterCount(bubble.hidden), ' ');
+  return lines;
+}
+
+std::string statusText(const FocusSnapshot& focus, std::int64_t waterCups,
+                       const std::optional<std::string>& notice) {
+  static constexpr std::string_view kKeys =
+      "p pet  f fetch  t type  s stretch  w water  a ok  q quit";
+  std::string text;
+  if (focus.phase != FocusPhase::idle) {
+    const std::int64_t seconds = std::max<std::int64_t>(focus.remainingSeconds, 0);
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%lld:%02lld", static_cast<long long>(seconds / 60),
+                  static_cast<long long>(seconds % 60));
+    text += focus.phase == FocusPhase::focusing ? "focus " : "break ";
+    text += clock;
+    if (focus.isPaused) text += " (paused)";
+    text += "  \u00B7  ";
+  }
+  text += "treats " + std::to_string(focus.treatsToday) + "  \u00B7  water " +
+          std::to_string(waterCups) + "    ";
+  text += notice ? *notice : std::string(kKeys);
+  return text;
+}
+
+ScreenBuffer composeScene(const SceneLayout& layout, const SceneContent& content) {
+  ScreenBuffer screen(layout.columns, layout.rows);
+  if (!layout.fits) {
+    drawCentred(screen, std::max(0, layout.rows / 2), kTooSmall, false);
+    return screen;
+  }
+  if (content.dog) drawHalfBlocks(screen, layout.dogColumn, layout.dogPixelRow, *content.dog);
+  if (content.bubble) drawBubble(screen, layout, *content.bubble);
+  const int nameRow = layout.rows - scene::kStatusRows - scene::kNameRows;
+  if (content.name) drawCentred(screen, nameRow, *content.name, true);
+  screen.writeText(0, layout.rows - 1,
+                   text::firstCharacters(content.status, static_cast<std::size_t>(layout.columns)),
+                   std::nullopt);
+  return screen;
+}
+
+}  // namespace tailwick::app

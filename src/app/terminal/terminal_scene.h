@@ -1,0 +1,60 @@
+// Where everything sits in the pane, and the picture of one frame in cells: the speech bubble at
+// the top, the dog below it, its name under it and a status line at the bottom.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "half_blocks.h"
+#include "screen_buffer.h"
+#include "tailwick/pet/bubble_ellipsis.h"
+#include "tailwick/wellness/focus_snapshot.h"
+
+namespace tailwick::app {
+
+namespace scene {
+inline constexpr int kStatusRows = 1;
+inline constexpr int kNameRows = 1;
+// Two border rows, up to three lines of text and the row of the bubble's tail.
+inline constexpr int kBubbleRows = 6;
+inline constexpr int kBubbleTextLines = 3;
+inline constexpr int kBubbleMaxTextWidth = 36;
+// The dog is drawn between these sizes in pixels (one column, half a row each).
+inline constexpr int kMinDogPixels = 24;
+inline constexpr int kMaxDogPixels = 112;
+// The tips of the dog's ears on its 128-unit canvas, where the bubble's tail points.
+inline constexpr double kHeadTopUnits = 10;
+}  // namespace scene
+
+struct SceneLayout {
+  int columns = 0;
+  int rows = 0;
+  bool fits = false;    // false: the pane is too small, only a notice is shown
+  int dogPixels = 0;    // side of the dog's picture
+  int dogColumn = 0;    // its left column
+  int dogPixelRow = 0;  // its top pixel row (two per cell row)
+};
+
+// The layout for a pane, with the dog moved by `shiftColumns`/`shiftPixelRows` (a drag, a hop)
+// but kept inside the pane.
+SceneLayout layoutScene(int columns, int rows, int shiftColumns, int shiftPixelRows);
+
+// The bubble's text cut into at most three lines of at most `width` characters, breaking
+// between words where it can; `hidden` keeps its place at the end, drawn as blanks.
+std::vector<std::string> bubbleLines(const BubbleText& bubble, int width);
+
+struct SceneContent {
+  const SquareImage* dog = nullptr;
+  std::optional<BubbleText> bubble;
+  std::optional<std::string> name;
+  std::string status;
+};
+
+// The status line: the focus timer when one runs, today's treats and cups of water, then either
+// a notice or the keys.
+std::string statusText(const FocusSnapshot& focus, std::int64_t waterCups,
+                       const std::optional<std::string>& notice);
+
+ScreenBuffer composeScene(const SceneLayout& layout, const SceneContent& content);
+
+}  // namespace tailwick::app

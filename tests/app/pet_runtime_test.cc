@@ -1,0 +1,138 @@
+#include "runtime/pet_runtime.h"
+
+#include <gtest/gtest.h>
+
+#include "support/temp_dir.h"
+#include "tailwick/ipc/ipc_client.h"
+
+namespace tailwick::app {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A runtime on the repository's documents, with every file of its own in a scratch folder.
+struct Host {
+  testing::TempDir root;
+  EventManager events;
+  std::unique_ptr<PetRuntime> runtime;
+  Clock::time_point now = Clock::now();
+  DateTime wall = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+
+  Host() {
+    root.write("config/profile.json", "{}");
+    RuntimeOptions options;
+    options.specDirectory = TAILWICK_REPOSITORY_SPEC_DIR;
+    options.socketPath = root.path() / "data" / "tailwick.sock";
+    options.profilePath = root.path() / "config" / "profile.json";
+    options.remindersPath = root.path() / "data" / "reminders.json";
+    options.defaultsSuite = std::nullopt;
+    ::setenv("XDG_CONFIG_HOME", (root.path() / "config").c_str(), 1);
+    auto started = PetRuntime::start(events, options, now, wall);
+    EXPECT_TRUE(started.ok()) << started.description();
+    if (started.ok()) runtime = std::move(*started);
+    // The first frame, which a fresh runtime asks for at once.
+    if (runtime) runtime->frame(now, wall);
+  }
+
+  void send(const IPCMessage& message) {
+    ASSERT_EQ(ipc::sendMessage(message, runtime->socketPath().string()).outcome,
+              ipc::SendOutcome::sent);
+    const auto deadline = Clock::now() + 20s;
+    while (!runtime->hasNews() && Clock::now() < deadline) {
+      events.handleNextEvents(Clock::now() + 50ms);
+    }
+    ASSERT_TRUE(runtime->hasNews());
+  }
+
+  // A frame `seconds` after the last one.
+  PetFrame frameAfter(double seconds) {
+    now += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    wall += std::chrono::seconds(static_cast<long>(seconds));
+    return runtime->frame(now, wall);
+  }
+};
+
+TEST(PetRuntime, ShowsWhatTailwickCliSends) {
+  Host host;
+  ASSERT_TRUE(host.runtime);
+  host.send(IPCMessage::agentState(AgentStateValue::done, "Woof! Done!", 6, "claude-code"));
+  const PetFrame frame = host.frameAfter(0.016);
+  EXPECT_FALSE(host.runtime->hasNews());
+  EXPECT_EQ(frame.pose.state, PetState::agentDone);
+  ASSERT_TRUE(frame.bubble);
+  EXPECT_EQ(frame.bubble->visible, "Woof! Done!");
+  EXPECT_EQ(frame.sounds, std::vector<SoundCue>{SoundCue::agentDone});
+  EXPECT_EQ(host.runtime->stats().messages, 1);
+
+  // Six seconds later the bubble is gone and the pet idles again.
+  for (int i = 0; i < 7 * 60; ++i) host.frameAfter(1.0 / 60);
+  const PetFrame later = host.frameAfter(1.0 / 60);
+  EXPECT_EQ(later.bubble, std::nullopt);
+  EXPECT_NE(later.pose.state, PetState::agentDone);
+}
+
+TEST(PetRuntime, AnimatesThinkingDots) {
+  Host host;
+  ASSERT_TRUE(host.runtime);
+  host.send(IPCMessage::agentState(AgentStateValue::thinking, "Thinking..."));
+  const PetFrame frame = host.frameAfter(0);
+  ASSERT_TRUE(frame.bubble);
+  EXPECT_EQ(frame.bubble->visible, "Thinking.");
+  EXPECT_EQ(frame.bubble->hidden, "..");
+}
+
+TEST(PetRuntime, FocusMessagesRunTheFocusTimer) {
+  Host host;
+  ASSERT_TRUE(host.runtime);
+  host.send(IPCMessage::action(IPCActionValue::focusStart));
+  host.frameAfter(1.5);
+  EXPECT_EQ(host.runtime->focusSnapshot().phase, FocusPhase::focusing);
+  EXPECT_EQ(host.runtime->focusSnapshot().remainingSeconds, 25 * 60 - 1);
+  EXPECT_EQ(host.frameAfter(0.1).pose.state, PetState::focusMode);
+
+  host.send(IPCMessage::action(IPCActionValue::focusStop));
+  host.frameAfter(1.5);
+  EXPECT_EQ(host.runtime->focusSnapshot().phase, FocusPhase::idle);
+  EXPECT_NE(host.frameAfter(0.1).pose.state, PetState::focusMode);
+}
+
+TEST(PetRuntime, FollowsTheProfileFileAndKeepsTheLastGoodOne) {
+  Host host;
+  ASSERT_TRUE(host.runtime);
+  host.root.write("config/profile.json",
+                  R"({"breedID": "husky", "accessory": "crown", "enableSound": false})");
+  PetFrame frame = host.frameAfter(1.5);
+  EXPECT_EQ(host.runtime->breed().id, "husky");
+  EXPECT_EQ(frame.pose.accessory, DogAccessory::crown);
+
+  host.send(IPCMessage::agentState(AgentStateValue::done));
+  EXPECT_TRUE(host.frameAfter(0.016).sounds.empty());  // sound is off
+
+  host.root.write("config/profile.json", R"({"breedID": 3})");
+  host.frameAfter(1.5);
+  const std::vector<std::string> notices = host.runtime->takeNotices();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("keeping the profile read before"), std::string::npos);
+  EXPECT_EQ(host.runtime->breed().id, "husky");
+  host.frameAfter(1.5);
+  EXPECT_TRUE(host.runtime->takeNotices().empty());
+}
+
+TEST(PetRuntime, AnnouncesRemindersThatFallDue) {
+  Host host;
+  ASSERT_TRUE(host.runtime);
+  {
+    // Another process (a tailwick-pet reminders command) adds one that is due in a minute.
+    RemindersStore other(host.root.path() / "data" / "reminders.json", host.wall);
+    ASSERT_TRUE(other.add("Water the plants", host.wall + std::chrono::minutes(1),
+                          ReminderRepeatRule::none, host.wall));
+  }
+  EXPECT_EQ(host.frameAfter(1.5).bubble, std::nullopt);
+  const PetFrame due = host.frameAfter(61);
+  ASSERT_TRUE(due.bubble);
+  EXPECT_EQ(due.bubble->visible, "Due: Water the plants");
+  EXPECT_EQ(due.sounds, std::vector<SoundCue>{SoundCue::alertPing});
+}
+
+}  // namespace
+}  // namespace tailwick::app

@@ -1,0 +1,104 @@
+#include "terminal/terminal_scene.h"
+
+#include <gtest/gtest.h>
+
+namespace tailwick::app {
+namespace {
+
+TEST(TerminalScene, FitsTheDogBetweenBubbleAndStatusLine) {
+  const SceneLayout layout = layoutScene(100, 40, 0, 0);
+  ASSERT_TRUE(layout.fits);
+  // Forty rows less the status, name and bubble rows leave 32 rows, that is 64 pixels.
+  EXPECT_EQ(layout.dogPixels, 64);
+  EXPECT_EQ(layout.dogColumn, 18);
+  EXPECT_EQ(layout.dogPixelRow, 2 * 38 - 64);
+
+  // Moved by a drag or a hop, but never out of the pane or below the name.
+  const SceneLayout moved = layoutScene(100, 40, 500, 7);
+  EXPECT_EQ(moved.dogColumn, 100 - 64);
+  EXPECT_EQ(moved.dogPixelRow, layout.dogPixelRow);
+  EXPECT_EQ(layoutScene(100, 40, 0, -9).dogPixelRow, layout.dogPixelRow - 9);
+  EXPECT_EQ(layoutScene(100, 40, -500, -500).dogPixelRow, 0);
+  EXPECT_EQ(layoutScene(100, 40, -500, 0).dogColumn, 0);
+
+  EXPECT_EQ(layoutScene(400, 200, 0, 0).dogPixels, scene::kMaxDogPixels);
+}
+
+TEST(TerminalScene, ATooSmallPaneShowsANotice) {
+  const SceneLayout layout = layoutScene(30, 15, 0, 0);
+  EXPECT_FALSE(layout.fits);
+  const ScreenBuffer screen = composeScene(layout, SceneContent{});
+  std::string row;
+  for (int column = 0; column < screen.columns(); ++column) row += screen.at(column, 7).glyph;
+  EXPECT_EQ(row, " Tailwick needs a bigger pane ");
+}
+
+TEST(TerminalScene, WrapsTheBubbleIntoThreeLinesAtMost) {
+  const struct {
+    const char* name;
+    BubbleText bubble;
+    int width;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"one line", {"Woof! Done!", ""}, 20, {"Woof! Done!"}},
+      {"between words",
+       {"Claude needs your permission to use Bash", ""},
+       16,
+       {"Claude needs", "your permission", "to use Bash"}},
+      {"a long word is cut", {"abcdefghijkl xy", ""}, 5, {"abcde", "fghij", "kl xy"}},
+      {"more than three lines", {"a b c d e f g h", ""}, 3, {"a b", "c d", "e \u2026"}},
+      {"hidden dots keep their place", {"Thinking.", ".."}, 20, {"Thinking.  "}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(bubbleLines(c.bubble, c.width), c.lines);
+  }
+}
+
+TEST(TerminalScene, StatusLineShowsTheFocusTimerAndTheKeysOrANotice) {
+  FocusSnapshot focus;
+  focus.treatsToday = 2;
+  EXPECT_EQ(
+      statusText(focus, 3, std::nullopt),
+      "treats 2  \u00B7  water 3    p pet  f fetch  t type  s stretch  w water  a ok  q quit");
+  focus.phase = FocusPhase::focusing;
+  focus.remainingSeconds = 24 * 60 + 13;
+  EXPECT_EQ(statusText(focus, 0, std::string("profile.json: bad")),
+            "focus 24:13  \u00B7  treats 2  \u00B7  water 0    profile.json: bad");
+  focus.phase = FocusPhase::onBreak;
+  focus.isPaused = true;
+  focus.remainingSeconds = 59;
+  EXPECT_EQ(statusText(focus, 0, std::string("x")),
+            "break 0:59 (paused)  \u00B7  treats 2  \u00B7  water 0    x");
+}
+
+TEST(TerminalScene, DrawsTheBubbleAboveTheDogAndTheNameBelow) {
+  const SceneLayout layout = layoutScene(60, 30, 0, 0);
+  ASSERT_TRUE(layout.fits);
+  SceneContent content;
+  content.bubble = BubbleText{"Woof!", ""};
+  content.name = "Rex";
+  content.status = "status";
+  const ScreenBuffer screen = composeScene(layout, content);
+  const auto rowText = [&](int row) {
+    std::string text;
+    for (int column = 0; column < screen.columns(); ++column) text += screen.at(column, row).glyph;
+    return text;
+  };
+  const auto find = [&](const std::string& needle) {
+    for (int row = 0; row < screen.rows(); ++row) {
+      if (rowText(row).find(needle) != std::string::npos) return row;
+    }
+    return -1;
+  };
+  const int bubble = find("Woof!");
+  const int name = find("Rex");
+  ASSERT_GE(bubble, 1);
+  EXPECT_LT(bubble * 2, layout.dogPixelRow + 20);  // above the ears
+  EXPECT_EQ(name, 30 - 2);
+  EXPECT_EQ(rowText(29).substr(0, 6), "status");
+  EXPECT_NE(rowText(bubble - 1).find("\u256D"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tailwick::app
