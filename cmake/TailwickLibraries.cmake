@@ -113,7 +113,7 @@ tailwick_library(render
     src/render/contact_sheet.cc
   DEPENDS tailwick_pet tailwick_profile tailwick_specs tailwick_palette tailwick_platform
     tailwick_text)
-target_link_libraries(tailwick_render PRIVATE PkgConfig::CAIRO)
+target_link_libraries(tailwick_render PRIVATE PkgConfig::CAIRO PkgConfig::FONTCONFIG)
 
 # The focus timer with its treat count in the per-user defaults store, and the reminders store.
 tailwick_library(wellness

@@ -28,6 +28,20 @@ struct Term {
   Wave wave = Wave::none;
 };
 
+// Spellings for the tables.
+inline constexpr Term sine(double amplitude, double frequency, double base = 0) {
+  return {base, amplitude, frequency, Wave::sine};
+}
+inline constexpr Term absSine(double amplitude, double frequency) {
+  return {0, amplitude, frequency, Wave::absSine};
+}
+inline constexpr Term strikeMax(double base, double amplitude) {
+  return {base, amplitude, 0, Wave::strikeMax};
+}
+inline constexpr Term strikeDiff(double amplitude) { return {0, amplitude, 0, Wave::strikeDiff}; }
+inline constexpr Term kPupilTilt{0, 0, 0, Wave::pupilTilt};
+inline constexpr Term kDragTilt{0, 0, 0, Wave::dragTilt};
+
 // The head follows the pupils by this much, within the limit; the drag swing tilts it this much.
 inline constexpr double kPupilTiltFactor = 0.022;
 inline constexpr double kPupilTiltLimit = 0.08;

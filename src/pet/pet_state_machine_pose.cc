@@ -40,88 +40,43 @@ struct PoseRow {
   bool wobbles;
 };
 
-constexpr Term kBreathingHead{0, 1.1, 2.4, Wave::sine};
-constexpr Paws kStill{};
+constexpr Paws still(double lift = 0) { return {PawMotion::rest, 0, 0, lift}; }
+constexpr Paws swing(double amplitude, double frequency) {
+  return {PawMotion::swing, amplitude, frequency};
+}
+constexpr Paws stride(double amplitude, double frequency) {
+  return {PawMotion::stride, amplitude, frequency};
+}
+constexpr Paws onKeys(double restLift) { return {PawMotion::strikes, 0, 0, restLift}; }
+constexpr Paws onKeysOrStride(double restLift, double amplitude, double frequency) {
+  return {PawMotion::keyboardOrStride, amplitude, frequency, restLift};
+}
 
+constexpr Term kBreathing = sine(1.1, 2.4);
+using E = DogExpression;
+using F = DogFX;
+
+// focusGlasses show only while the profile equips them.
 constexpr PoseRow kPoseRows[] = {
-    {PetState::idle, 0.22, kStill, kBreathingHead, DogExpression::normal, DogFX::none, false},
-    {PetState::blink, 0.22, kStill, kBreathingHead, DogExpression::normal, DogFX::none, false},
-    {PetState::sniff, 0.22, kStill, kBreathingHead, DogExpression::alert, DogFX::none, false},
-    {PetState::sleep, 0.05, kStill, kBreathingHead, DogExpression::sleep, DogFX::zzz, false},
-    {PetState::petHappy,
-     0.42,
-     {PawMotion::stride, 0.45, 10},
-     {0, -2.8, 5, Wave::absSine},
-     DogExpression::happy,
-     DogFX::hearts,
-     false},
-    {PetState::airSwimDrag,
-     0.34,
-     {PawMotion::swing, 0.55, 8},
-     {0, 1.1, 4.5, Wave::sine},
-     DogExpression::alert,
-     DogFX::none,
-     false},
-    {PetState::typingBounce,
-     0.34,
-     {PawMotion::strikes, 0, 0, 0.12},
-     {0, -2, 0, Wave::strikeMax},
-     DogExpression::alert,
-     DogFX::none,
-     false},
-    {PetState::zoomies,
-     0.42,
-     {PawMotion::keyboardOrStride, 1, 24, 0.14},
-     {0, -3.8, 12, Wave::absSine},
-     DogExpression::zoomies,
-     DogFX::zoomies,
-     true},
-    {PetState::digScroll,
-     0.34,
-     {PawMotion::stride, 1, 18},
-     {0, 1.8, 9, Wave::absSine},
-     DogExpression::alert,
-     DogFX::dirt,
-     false},
-    {PetState::fetchRun,
-     0.34,
-     {PawMotion::stride, 1, 20},
-     {0, -3.5, 10, Wave::absSine},
-     DogExpression::happy,
-     DogFX::tennisBall,
-     true},
-    // The glasses show only while the profile equips them.
-    {PetState::focusMode, 0.22, kStill, kBreathingHead, DogExpression::normal, DogFX::focusGlasses,
-     false},
-    {PetState::walkiesNudge, 0.22, kStill, kBreathingHead, DogExpression::alert, DogFX::waterBowl,
-     false},
-    {PetState::stretchBreak,
-     0.22,
-     {PawMotion::rest, 0, 0, 0.1},
-     {4.5, 1.2, 3, Wave::sine},
-     DogExpression::happy,
-     DogFX::sparkles,
-     false},
-    {PetState::agentThinking, 0.22, kStill, kBreathingHead, DogExpression::thinking,
-     DogFX::question, false},
-    {PetState::agentWorking,
-     0.34,
-     {PawMotion::stride, 0.65, 14},
-     {0, -2, 8, Wave::absSine},
-     DogExpression::alert,
-     DogFX::sparkles,
-     false},
-    {PetState::agentDone,
-     0.42,
-     {PawMotion::stride, 0.45, 10},
-     {0, -2.8, 5, Wave::absSine},
-     DogExpression::happy,
-     DogFX::sparkles,
-     true},
-    {PetState::agentNeedsInput, 0.22, kStill, kBreathingHead, DogExpression::alert, DogFX::question,
-     false},
-    {PetState::agentError, 0.06, kStill, kBreathingHead, DogExpression::sad, DogFX::question,
-     false},
+    {PetState::idle, 0.22, still(), kBreathing, E::normal, F::none, false},
+    {PetState::blink, 0.22, still(), kBreathing, E::normal, F::none, false},
+    {PetState::sniff, 0.22, still(), kBreathing, E::alert, F::none, false},
+    {PetState::sleep, 0.05, still(), kBreathing, E::sleep, F::zzz, false},
+    {PetState::petHappy, 0.42, stride(0.45, 10), absSine(-2.8, 5), E::happy, F::hearts, false},
+    {PetState::airSwimDrag, 0.34, swing(0.55, 8), sine(1.1, 4.5), E::alert, F::none, false},
+    {PetState::typingBounce, 0.34, onKeys(0.12), strikeMax(0, -2), E::alert, F::none, false},
+    {PetState::zoomies, 0.42, onKeysOrStride(0.14, 1, 24), absSine(-3.8, 12), E::zoomies,
+     F::zoomies, true},
+    {PetState::digScroll, 0.34, stride(1, 18), absSine(1.8, 9), E::alert, F::dirt, false},
+    {PetState::fetchRun, 0.34, stride(1, 20), absSine(-3.5, 10), E::happy, F::tennisBall, true},
+    {PetState::focusMode, 0.22, still(), kBreathing, E::normal, F::focusGlasses, false},
+    {PetState::walkiesNudge, 0.22, still(), kBreathing, E::alert, F::waterBowl, false},
+    {PetState::stretchBreak, 0.22, still(0.1), sine(1.2, 3, 4.5), E::happy, F::sparkles, false},
+    {PetState::agentThinking, 0.22, still(), kBreathing, E::thinking, F::question, false},
+    {PetState::agentWorking, 0.34, stride(0.65, 14), absSine(-2, 8), E::alert, F::sparkles, false},
+    {PetState::agentDone, 0.42, stride(0.45, 10), absSine(-2.8, 5), E::happy, F::sparkles, true},
+    {PetState::agentNeedsInput, 0.22, still(), kBreathing, E::alert, F::question, false},
+    {PetState::agentError, 0.06, still(), kBreathing, E::sad, F::question, false},
 };
 static_assert(rowsFollowStates(kPoseRows));
 

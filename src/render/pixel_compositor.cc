@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string_view>
 
 #include "hit_test.h"
@@ -14,6 +15,8 @@ namespace {
 constexpr std::string_view kSleepVariant = "sleep";
 constexpr std::string_view kSleepTail = "sleep_tail";
 constexpr char kTransparent = '.';
+// A colour is copied into the buffer as its four bytes r, g, b, a.
+static_assert(sizeof(ColorRGBA) == 4);
 
 // Faces whose pupils follow the pointer, and the eye regions of a face sprite that move with
 // them: rows above kEyeRowsEnd, except the columns between the eyes.
@@ -60,24 +63,11 @@ std::string spriteName(SpriteName name, const BreedPreset& breed, const Animatio
   return {};
 }
 
-// Calls `visit(column, character)` for every user-perceived character of a sprite row.
-template <typename Visit>
-void forEachCharacter(std::string_view row, Visit visit) {
-  const bool ascii = std::all_of(row.begin(), row.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (ascii) {
-    for (std::size_t column = 0; column < row.size(); ++column) {
-      visit(static_cast<std::int64_t>(column), row.substr(column, 1));
-    }
-    return;
-  }
-  std::int64_t column = 0;
-  while (!row.empty()) {
-    const std::size_t length = text::firstCharacters(row, 1).size();
-    if (length == 0) break;
-    visit(column++, row.substr(0, length));
-    row.remove_prefix(length);
-  }
+bool isASCII(std::string_view row) {
+  // Without an early exit the compiler turns this into vector code.
+  unsigned bits = 0;
+  for (char c : row) bits |= static_cast<unsigned char>(c);
+  return bits < 0x80;
 }
 
 class Painter {
@@ -85,8 +75,10 @@ class Painter {
   Painter(const CharacterPalette& palette, std::vector<std::uint8_t>& buffer, std::int64_t side)
       : palette_(palette), buffer_(buffer), side_(side) {
     for (const auto& [letter, color] : palette) {
-      if (letter.size() == 1 && static_cast<unsigned char>(letter[0]) < ascii_.size()) {
-        ascii_[static_cast<unsigned char>(letter[0])] = color;
+      const std::size_t byte = letter.size() == 1 ? static_cast<unsigned char>(letter[0]) : 0xFFu;
+      if (byte < colors_.size() && letter[0] != kTransparent) {
+        colors_[byte] = color;
+        painted_[byte] = true;
       }
     }
   }
@@ -99,8 +91,8 @@ class Painter {
     for (std::size_t index = 0; index < sprite.size(); ++index) {
       const auto r = static_cast<std::int64_t>(index);
       if (!pupils && !onCanvas(r + oy)) continue;
-      forEachCharacter(sprite[index], [&](std::int64_t c, std::string_view character) {
-        if (character.size() == 1 && character[0] == kTransparent) return;
+      const std::string_view row = sprite[index];
+      const auto place = [&](std::int64_t c, const ColorRGBA& color) {
         std::int64_t x = c + ox;
         std::int64_t y = r + oy;
         if (pupils && r < kEyeRowsEnd && (c < kBetweenEyesStart || c >= kBetweenEyesEnd)) {
@@ -108,31 +100,51 @@ class Painter {
           y += pupils->y;
         }
         if (!onCanvas(x) || !onCanvas(y)) return;
-        const std::optional<ColorRGBA> color = colorOf(character);
-        if (!color) return;
         std::uint8_t* pixel = &buffer_[static_cast<std::size_t>((x + y * side_) * 4)];
-        pixel[0] = color->r;
-        pixel[1] = color->g;
-        pixel[2] = color->b;
-        pixel[3] = color->a;
-      });
+        pixel[0] = color.r;
+        pixel[1] = color.g;
+        pixel[2] = color.b;
+        pixel[3] = color.a;
+      };
+      if (isASCII(row)) {
+        // One byte is one character: the common case, looked up in a table. Without a pupil
+        // shift the row's on-canvas columns are known up front.
+        const bool shifted = pupils && r < kEyeRowsEnd;
+        const auto length = static_cast<std::int64_t>(row.size());
+        const std::int64_t first = shifted ? 0 : std::clamp(-ox, std::int64_t{0}, length);
+        const std::int64_t last = shifted ? length : std::clamp(side_ - ox, first, length);
+        const std::int64_t rowStart = (r + oy) * side_ + ox;
+        for (std::int64_t c = first; c < last; ++c) {
+          const auto byte = static_cast<unsigned char>(row[static_cast<std::size_t>(c)]);
+          if (!painted_[byte]) continue;
+          if (shifted) {
+            place(c, colors_[byte]);
+          } else {
+            std::memcpy(&buffer_[static_cast<std::size_t>((rowStart + c) * 4)], &colors_[byte], 4);
+          }
+        }
+        continue;
+      }
+      std::int64_t c = 0;
+      for (std::string_view rest = row; !rest.empty(); ++c) {
+        const std::size_t length = text::firstCharacters(rest, 1).size();
+        if (length == 0) break;
+        const std::string_view character = rest.substr(0, length);
+        rest.remove_prefix(length);
+        if (character.size() == 1 && character[0] == kTransparent) continue;
+        const auto found = palette_.find(character);
+        if (found != palette_.end()) place(c, found->second);
+      }
     }
   }
 
  private:
   bool onCanvas(std::int64_t coordinate) const { return coordinate >= 0 && coordinate < side_; }
 
-  std::optional<ColorRGBA> colorOf(std::string_view character) const {
-    if (character.size() == 1 && static_cast<unsigned char>(character[0]) < ascii_.size()) {
-      return ascii_[static_cast<unsigned char>(character[0])];
-    }
-    const auto found = palette_.find(character);
-    if (found == palette_.end()) return std::nullopt;
-    return found->second;
-  }
-
   const CharacterPalette& palette_;
-  std::array<std::optional<ColorRGBA>, 128> ascii_{};
+  // The colours of single-byte letters, and which of them paint (never ".").
+  std::array<ColorRGBA, 128> colors_{};
+  std::array<bool, 128> painted_{};
   std::vector<std::uint8_t>& buffer_;
   std::int64_t side_;
 };

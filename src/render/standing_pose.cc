@@ -1,5 +1,6 @@
 // The standing dog: tail, body with its coat markings, paws, then the head group. The art faces
 // right; mirroring and squash are applied by the caller.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -134,6 +135,8 @@ constexpr double kHindLeftX = 46;
 constexpr double kHindRightX = 82;
 constexpr double kHindLift = 3;
 constexpr double kHindSplay = 0.18;
+// No part of a paw, outline included, lies farther than this from its frame's origin.
+constexpr double kReach = 12;
 
 constexpr double kFrontY = 102;
 constexpr double kFrontDrop = 6.5;  // per unit of drag
@@ -244,13 +247,20 @@ void drawPaws(Canvas& canvas, const ResolvedPalette& palette, const PetPose& pos
 
   const double d = pose.dragBlend;
   if (d > paws::kMinHindBlend) {
-    // One group, so the two hind paws fade in together without showing through each other.
-    TransparencyGroup faded(canvas, d);
     const double y0 = paws::kHindY + paws::kHindDrop * d;
-    drawPawAt(canvas, palette, {paws::kHindLeftX, y0 + paws::kHindLift * right},
-              -paws::kHindSplay * d, hindSock);
-    drawPawAt(canvas, palette, {paws::kHindRightX, y0 + paws::kHindLift * left},
-              paws::kHindSplay * d, hindSock);
+    const Point leftHind{paws::kHindLeftX, y0 + paws::kHindLift * right};
+    const Point rightHind{paws::kHindRightX, y0 + paws::kHindLift * left};
+    // The group's memory covers only the paws' reach, not the whole canvas.
+    SavedState reach(canvas);
+    const double top = std::min(leftHind.y, rightHind.y) - paws::kReach;
+    const double bottom = std::max(leftHind.y, rightHind.y) + paws::kReach;
+    canvas.clip(Path::rect({leftHind.x - paws::kReach, top,
+                            rightHind.x - leftHind.x + 2 * paws::kReach, bottom - top}));
+    // One group: each hind paw's fill, cuff and outline fade as one shape, none showing through
+    // another.
+    TransparencyGroup faded(canvas, d);
+    drawPawAt(canvas, palette, leftHind, -paws::kHindSplay * d, hindSock);
+    drawPawAt(canvas, palette, rightHind, paws::kHindSplay * d, hindSock);
   }
   const double k = paws::kDraggedLiftReach * d - paws::kStandingLiftRise * (1 - d);
   const double base = paws::kFrontY + paws::kFrontDrop * d + paws::kFrontBowDrop * bow;

@@ -30,6 +30,8 @@ struct Host {
     auto started = PetRuntime::start(events, options, now, wall);
     EXPECT_TRUE(started.ok()) << started.description();
     if (started.ok()) runtime = std::move(*started);
+    // The first frame, which a fresh runtime asks for at once.
+    if (runtime) runtime->frame(now, wall);
   }
 
   void send(const IPCMessage& message) {
@@ -53,7 +55,6 @@ struct Host {
 TEST(PetRuntime, ShowsWhatTailwickCliSends) {
   Host host;
   ASSERT_TRUE(host.runtime);
-  host.frameAfter(0);
   host.send(IPCMessage::agentState(AgentStateValue::done, "Woof! Done!", 6, "claude-code"));
   const PetFrame frame = host.frameAfter(0.016);
   EXPECT_FALSE(host.runtime->hasNews());
@@ -84,7 +85,6 @@ TEST(PetRuntime, FocusMessagesRunTheFocusTimer) {
   Host host;
   ASSERT_TRUE(host.runtime);
   host.send(IPCMessage::action(IPCActionValue::focusStart));
-  host.frameAfter(0);
   host.frameAfter(1.5);
   EXPECT_EQ(host.runtime->focusSnapshot().phase, FocusPhase::focusing);
   EXPECT_EQ(host.runtime->focusSnapshot().remainingSeconds, 25 * 60 - 1);

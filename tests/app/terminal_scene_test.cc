@@ -30,7 +30,7 @@ TEST(TerminalScene, ATooSmallPaneShowsANotice) {
   const ScreenBuffer screen = composeScene(layout, SceneContent{});
   std::string row;
   for (int column = 0; column < screen.columns(); ++column) row += screen.at(column, 7).glyph;
-  EXPECT_EQ(row, "Tailwick needs a bigger pane  ");
+  EXPECT_EQ(row, " Tailwick needs a bigger pane ");
 }
 
 TEST(TerminalScene, WrapsTheBubbleIntoThreeLinesAtMost) {
@@ -41,7 +41,9 @@ TEST(TerminalScene, WrapsTheBubbleIntoThreeLinesAtMost) {
     std::vector<std::string> lines;
   } cases[] = {
       {"one line", {"Woof! Done!", ""}, 20, {"Woof! Done!"}},
-      {"between words", {"Claude needs your permission to use Bash", ""}, 16,
+      {"between words",
+       {"Claude needs your permission to use Bash", ""},
+       16,
        {"Claude needs", "your permission", "to use Bash"}},
       {"a long word is cut", {"abcdefghijkl xy", ""}, 5, {"abcde", "fghij", "kl xy"}},
       {"more than three lines", {"a b c d e f g h", ""}, 3, {"a b", "c d", "e \u2026"}},
@@ -56,8 +58,9 @@ TEST(TerminalScene, WrapsTheBubbleIntoThreeLinesAtMost) {
 TEST(TerminalScene, StatusLineShowsTheFocusTimerAndTheKeysOrANotice) {
   FocusSnapshot focus;
   focus.treatsToday = 2;
-  EXPECT_EQ(statusText(focus, 3, std::nullopt),
-            "treats 2  \u00B7  water 3    p pet  f fetch  t type  s stretch  w water  a ok  q quit");
+  EXPECT_EQ(
+      statusText(focus, 3, std::nullopt),
+      "treats 2  \u00B7  water 3    p pet  f fetch  t type  s stretch  w water  a ok  q quit");
   focus.phase = FocusPhase::focusing;
   focus.remainingSeconds = 24 * 60 + 13;
   EXPECT_EQ(statusText(focus, 0, std::string("profile.json: bad")),

@@ -224,10 +224,9 @@ TEST(ApplySettings, CopiesTheSwitchesIntoTheRecord) {
   profile.enableSleep = false;
   profile.sleepAfterSeconds = 45;
   profile.accessory = DogAccessory::crown;
-  CoatPatternConfig coat;
+  CoatPatternConfig& coat = profile.coatPattern.emplace();
   coat.spotDensity = std::numeric_limits<double>::quiet_NaN();  // a profile built by hand
   coat.collarCharm = CollarCharm::bone;
-  profile.coatPattern = coat;
   profile.pinnedMessage = "  Ship it \n";
   profile.showGroundShadow = false;
   profile.equipFocusGlasses = false;

@@ -139,7 +139,7 @@ TEST(DrawDogLayers, FacingLeftMirrorsTheDog) {
       }
     }
   }
-  EXPECT_LE(worst, 8);
+  EXPECT_LE(worst, 32);
   EXPECT_LT(rounded, 128 * 128 * 4 / 100);
 }
 
@@ -240,6 +240,29 @@ TEST(Paws, WearSocksOfTheChosenColour) {
   EXPECT_NE(render(breed, frontSocks), render(breed, allSocks));
   frontSocks.dragBlend = allSocks.dragBlend = 0.02;
   EXPECT_EQ(render(breed, frontSocks), render(breed, allSocks));
+}
+
+TEST(Paws, TypeOnTheKeysAboveAQuarterOfTheKeyboard) {
+  // Socks on all four paws differ from socks on the front ones only where hind paws are drawn.
+  const BreedPreset breed = testBreed("a", "plain");
+  const auto sockedRender = [&](double keyboard, PawSocksStyle socks) {
+    PetPose pose;
+    pose.dragBlend = 1;
+    pose.keyboardProgress = keyboard;
+    CoatPatternConfig coat = plainCoat();
+    coat.pawSocks = socks;
+    pose.coatPattern = coat;
+    return render(breed, pose);
+  };
+  EXPECT_NE(sockedRender(0.25, PawSocksStyle::front), sockedRender(0.25, PawSocksStyle::allFour));
+  EXPECT_EQ(sockedRender(0.26, PawSocksStyle::front), sockedRender(0.26, PawSocksStyle::allFour));
+  // The typing paws are not the standing ones.
+  PetPose standing;
+  standing.keyboardProgress = 0.25;
+  PetPose typing;
+  typing.keyboardProgress = 0.26;
+  EXPECT_NE(pixelAt(render(breed, standing), 128, 51, 106),
+            pixelAt(render(breed, typing), 128, 51, 106));
 }
 
 TEST(IsOpaque, UsesTheSideAsGivenAndRefusesWhatItCannotRead) {

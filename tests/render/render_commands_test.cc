@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "canvas.h"
 #include "commands/command.h"
 #include "render_fixtures.h"
 #include "support/temp_dir.h"
@@ -15,6 +16,15 @@ namespace tailwick {
 namespace {
 
 using testing::TempDir;
+
+// The sheet's labels fill the font caches; emptying them at the end keeps the leak checker's
+// report to our own memory.
+class FontCacheRelease : public ::testing::Environment {
+ public:
+  void TearDown() override { render::releaseFontCaches(); }
+};
+const ::testing::Environment* const kFontCacheRelease =
+    ::testing::AddGlobalTestEnvironment(new FontCacheRelease);
 
 struct Outcome {
   int status;

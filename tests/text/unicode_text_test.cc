@@ -74,11 +74,49 @@ TEST(CharacterCount, CountsClustersNotCodePoints) {
             3u);
 }
 
-TEST(Characters, CutsAtClusterBoundaries) {
-  EXPECT_EQ(characters(""), std::vector<std::string_view>{});
-  EXPECT_EQ(characters("\U0001F44D\U0001F3FDe\u0301!"),
-            (std::vector<std::string_view>{"\U0001F44D\U0001F3FD", "e\u0301", "!"}));
-  EXPECT_EQ(characters("a\xFF"), (std::vector<std::string_view>{"a", "\xFF"}));
+TEST(Characters, CutsTheTextAtClusterBoundaries) {
+  const std::string family = "\U0001F468\u200D\U0001F469\u200D\U0001F467";
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"ASCII", "ab", {"a", "b"}},
+      {"a combining mark stays with its letter", "e\u0301x", {"e\u0301", "x"}},
+      {"a family emoji is one", "1" + family, {"1", family}},
+      {"CR LF is one", "a\r\nb", {"a", "\r\n", "b"}},
+      {"an invalid byte stands alone",
+       "a\xFF"
+       "b",
+       {"a", "\xFF", "b"}},
+      {"nothing", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::string_view> pieces = characters(c.text);
+    EXPECT_EQ(std::vector<std::string>(pieces.begin(), pieces.end()), c.pieces);
+  }
+}
+
+TEST(IsNumeric, TakesDigitsLetterNumeralsAndOtherNumbers) {
+  const struct {
+    const char* name;
+    char32_t codePoint;
+    bool numeric;
+  } cases[] = {
+      {"ASCII seven", U'7', true},
+      {"Arabic-Indic three", U'\u0663', true},
+      {"Roman numeral eight", U'\u2167', true},
+      {"one half", U'\u00BD', true},
+      {"circled four", U'\u2463', true},
+      {"a letter", U'a', false},
+      {"a sign", U'+', false},
+      {"the Han three, a letter", U'\u4E09', false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(isNumeric(c.codePoint), c.numeric);
+  }
 }
 
 TEST(Clipped, TrimsBeforeCutting) {

@@ -30,15 +30,16 @@ constexpr Command kCommands[] = {
     {"specs", runSpecs, "specs [--spec-dir DIR]"},
     {"status", runStatus, "status"},
     {"autostart", runAutostart, "autostart on|off"},
-    {"trace", runTrace, "trace [--seed N] [--spec-dir DIR] [--no-zoomies]"},
-    {"render", runRender,
-     "render --out FILE [--breed ID] [--override L=#RRGGBB]... [--spec-dir DIR]\n"
-     "      [--pose FILE] [--size N] | --pixel --state S --frame I [--pupil X,Y]"},
-    {"sheet", runSheet, "sheet --out FILE [--spec-dir DIR] [--cell N]"},
     {"reminders", runReminders,
      "reminders list | water\n"
      "reminders add TITLE [--at HH:MM|--in MINUTES] [--daily|--weekdays]\n"
      "reminders done ID | snooze ID MINUTES | delete ID"},
+    {"render", runRender,
+     "render --out FILE [--breed ID] [--override L=#RRGGBB]... [--pose FILE] [--size N]\n"
+     "render --out FILE --pixel --state S --frame I [--pupil X,Y] [--breed ID] [--override ...]\n"
+     "render ... [--spec-dir DIR]"},
+    {"sheet", runSheet, "sheet --out FILE [--cell N] [--spec-dir DIR]"},
+    {"trace", runTrace, "trace [--seed N] [--spec-dir DIR] [--no-zoomies]"},
     {"help", runHelp, "help"},
 };
 
