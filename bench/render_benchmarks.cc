@@ -79,13 +79,13 @@ void BM_RenderSleeping(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderSleeping)->Arg(256)->Unit(benchmark::kMicrosecond);
 
-// A typing dog in headphones with a bowtie's worth of dressing: the keyboard with a pressed key
+// A typing dog in headphones with a bell charm: the mint keyboard with a pressed key
 // and both sparks, a bell charm, hearts and the click ring. Goal: under 1.2 ms at 256 pixels.
 void BM_RenderDressedTyping(benchmark::State& state) {
   const ChibiDogRenderer renderer;
   const BreedPreset breed = benchBreed();
   PetPose pose;
-  pose.state = PetState::typing;
+  pose.state = PetState::typingBounce;
   pose.time = 2.1;
   pose.breathPhase = 0.4;
   pose.tailAngle = 0.3;

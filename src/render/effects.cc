@@ -76,8 +76,13 @@ constexpr double kAlpha = 0.85;
 constexpr double kWidth = 2.4;
 constexpr double kLineRate = 18;
 constexpr double kLineSwing = 4;
-constexpr double kLeftLine[] = {16, 27, 44};  // from x, to x, y
-constexpr double kRightLine[] = {101, 112, 52};
+struct SpeedLine {
+  double fromX;
+  double toX;
+  double y;
+};
+constexpr SpeedLine kLeftLine{16, 27, 44};
+constexpr SpeedLine kRightLine{101, 112, 52};
 constexpr double kStarRate = 12;
 constexpr double kStarSwell = 1.5;
 constexpr Point kLeftStar{25, 28};
@@ -191,11 +196,12 @@ void drawDirt(Canvas& canvas, const ResolvedPalette& palette, double p) {
 
 void drawZoomies(Canvas& canvas, const ResolvedPalette& palette, double p) {
   const double swing = zoomies::kLineSwing * std::sin(zoomies::kLineRate * p);
-  const double leftY = zoomies::kLeftLine[2] + swing;
-  const double rightY = zoomies::kRightLine[2] - swing;
+  // The left line swings down while the right one swings up.
+  const double leftY = zoomies::kLeftLine.y + swing;
+  const double rightY = zoomies::kRightLine.y - swing;
   Path lines;
-  lines.addSegment({zoomies::kLeftLine[0], leftY}, {zoomies::kLeftLine[1], leftY});
-  lines.addSegment({zoomies::kRightLine[0], rightY}, {zoomies::kRightLine[1], rightY});
+  lines.addSegment({zoomies::kLeftLine.fromX, leftY}, {zoomies::kLeftLine.toX, leftY});
+  lines.addSegment({zoomies::kRightLine.fromX, rightY}, {zoomies::kRightLine.toX, rightY});
   canvas.stroke(lines, withAlpha(palette.fxSecondary, zoomies::kAlpha), zoomies::kWidth);
   const double twinkle = zoomies::kStarRate * p;
   fillAt(canvas, sparkleStar(zoomies::kLeftStarRadius + zoomies::kStarSwell * std::sin(twinkle)),
