@@ -156,6 +156,20 @@ TEST(DrawMiniKeyboard, SlidesUpAndFadesInWithItsProgress) {
   EXPECT_EQ(sample(typingPose(1, 0, 0, 0), 24, 115.5), kTransparent);
   EXPECT_TRUE(near(sample(typingPose(0.5, 0, 0, 0), 24, 114), atAlpha(kCreamBase, 0.5), 3));
   EXPECT_EQ(sample(typingPose(0.5, 0, 0, 0), 24, 100.5), kTransparent);
+  // Across the keyboard's left end (clear of the paws), the keyboard at 0.5 covers exactly the
+  // pixels it covers at 1, moved 6 units (24 pixels) down.
+  const std::vector<std::uint8_t> full = render(kBreed, typingPose(1, 0, 0, 0), kSide);
+  const std::vector<std::uint8_t> half = render(kBreed, typingPose(0.5, 0, 0, 0), kSide);
+  int drawn = 0;
+  for (std::int64_t y = 90 * 4; y < 116 * 4; ++y) {
+    for (std::int64_t x = 16 * 4; x < 36 * 4; ++x) {
+      const std::size_t above = static_cast<std::size_t>((x + y * kSide) * 4 + 3);
+      const std::size_t below = static_cast<std::size_t>((x + (y + 24) * kSide) * 4 + 3);
+      ASSERT_EQ(half[below] > 0, full[above] > 0) << x << ", " << y;
+      if (full[above] == 255) ++drawn;
+    }
+  }
+  EXPECT_GT(drawn, 1000);
   // The dark and mint themes paint their own base.
   PetPose dark = typingPose(1, 0, 0, 0);
   dark.keyboardTheme = KeyboardTheme::dark;
