@@ -39,7 +39,7 @@ constexpr Command kCommands[] = {
      "render ... [--spec-dir DIR]"},
     {"card", runCard,
      "card --name NAME --breed ID --treats N --cups N [--sticker] [--size WxH] [--pose FILE]\n"
-     "     --out FILE.png [--override L=#RRGGBB]... [--spec-dir DIR]"},
+     "card ... --out FILE.png [--override L=#RRGGBB]... [--spec-dir DIR]"},
     {"sheet", runSheet, "sheet --out FILE [--cell N] [--spec-dir DIR]"},
     {"trace", runTrace, "trace [--seed N] [--spec-dir DIR] [--no-zoomies]"},
     {"help", runHelp, "help"},
