@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string_view>
 
 #include "path.h"
 #include "tailwick/render/palette.h"
@@ -81,6 +80,10 @@ class Canvas {
 
   // Non-zero winding fill.
   void fill(const Path& path, const PlatformColor& color);
+  // Fills the path with a two-stop linear gradient running from `from` (fromColor) to `to`
+  // (toColor), padded with the end colours beyond them.
+  void fillLinearGradient(const Path& path, Point from, const PlatformColor& fromColor, Point to,
+                          const PlatformColor& toColor);
   void stroke(const Path& path, const PlatformColor& color, double width,
               LineStyle style = LineStyle::round);
   // Narrows the clip to the path's inside until the enclosing SavedState ends.
@@ -89,14 +92,10 @@ class Canvas {
   // Draws the image scaled into `target` with high-quality interpolation.
   void drawImage(const RGBAImage& image, Rect target);
 
-  // One line of text in the default sans-serif face, its baseline starting at `origin`; and the
-  // advance width the same text takes.
-  void drawText(std::string_view text, Point origin, double size, const PlatformColor& color);
-  double textWidth(std::string_view text, double size);
-
  private:
   friend class SavedState;
   friend class TransparencyGroup;
+  friend class TextLine;
 
   bool drawable(const Path& path) const;
   void replay(const Path& path);
