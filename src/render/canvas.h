@@ -52,11 +52,6 @@ class ImageSurface {
   _cairo_surface* surface_ = nullptr;
 };
 
-// Frees the process-wide font caches that drawing text fills (the drawing library's and
-// fontconfig's), so a leak checker finds none of them at exit. Only for the end of a process:
-// nothing may draw at the same time or afterwards.
-void releaseFontCaches();
-
 // Rewrites native premultiplied 32-bit pixel words as bytes red, green, blue, alpha, in place.
 void nativeToRGBA(std::span<std::uint8_t> pixels);
 // The reverse: RGBA bytes (premultiplied) into native pixel words, in place.

@@ -1,7 +1,6 @@
 #include "text_line.h"
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
 #include <cmath>
@@ -10,7 +9,7 @@
 namespace tailwick::render {
 namespace {
 
-// The design's font names and what fontconfig is asked for: Helvetica Neue, then Helvetica (whose
+// The card's font names and what fontconfig is asked for: Helvetica Neue, then Helvetica (whose
 // metric twin Nimbus Sans comes with the URW base-35 fonts), then the default sans-serif.
 struct FontMapping {
   std::string_view name;
@@ -41,13 +40,6 @@ std::string validText(std::string_view text) {
 }
 
 }  // namespace
-
-void releaseFontCaches() {
-  // The layout library's font map holds fonts of both libraries below it: it goes first.
-  pango_cairo_font_map_set_default(nullptr);
-  cairo_debug_reset_static_data();
-  FcFini();
-}
 
 TextLine::TextLine(Canvas& canvas, std::string_view text, std::string_view fontName, double size)
     : canvas_(canvas) {

@@ -15,7 +15,7 @@ namespace tailwick::render {
 class TextLine {
  public:
   // Lays out `text` (UTF-8; invalid bytes become U+FFFD, line breaks stay on the one line) in the
-  // font named `fontName` at `size` user units. Font names are the design's ("HelveticaNeue",
+  // font named `fontName` at `size` user units. Font names are the card's own ("HelveticaNeue",
   // "HelveticaNeue-Bold"); each maps to a list of families fontconfig tries in order, ending with
   // the default sans-serif, which is also what an unknown name gets.
   TextLine(Canvas& canvas, std::string_view text, std::string_view fontName, double size);
