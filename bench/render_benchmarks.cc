@@ -1,5 +1,6 @@
 // The renderers' per-frame cost. Goals: a 256-pixel vector dog in under 1 ms (a 60 Hz host then
-// spends under 6 % of a frame on it) and a 32 x 32 pixel-art frame in under 20 microseconds.
+// spends under 6 % of a frame on it), 1.2 ms dressed and typing with an effect, a 512 x 640 pup
+// card in under 15 ms, and a 32 x 32 pixel-art frame in under 20 microseconds.
 #include <benchmark/benchmark.h>
 
 #include "tailwick/render/chibi_dog_renderer.h"
@@ -77,6 +78,54 @@ void BM_RenderSleeping(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderSleeping)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// A typing dog in headphones with a bell charm: the mint keyboard with a pressed key
+// and both sparks, a bell charm, hearts and the click ring. Goal: under 1.2 ms at 256 pixels.
+void BM_RenderDressedTyping(benchmark::State& state) {
+  const ChibiDogRenderer renderer;
+  const BreedPreset breed = benchBreed();
+  PetPose pose;
+  pose.state = PetState::typingBounce;
+  pose.time = 2.1;
+  pose.breathPhase = 0.4;
+  pose.tailAngle = 0.3;
+  pose.headTilt = 0.05;
+  pose.expression = DogExpression::alert;
+  pose.keyboardProgress = 1;
+  pose.keyboardTheme = KeyboardTheme::mint;
+  pose.leftKeyStrike = 0.6;
+  pose.rightKeyStrike = 0.4;
+  pose.activeKeyIndex = 9;
+  pose.accessory = DogAccessory::headphones;
+  pose.fx = DogFX::hearts;
+  pose.fxPhase = 0.35;
+  pose.clickPulse = 0.5;
+  CoatPatternConfig coat;
+  coat.collarCharm = CollarCharm::bell;
+  pose.coatPattern = coat;
+  for (auto _ : state) {
+    RenderedDog dog = renderer.renderRGBA(breed, {}, pose, state.range(0));
+    benchmark::DoNotOptimize(dog.rgba.data());
+  }
+}
+BENCHMARK(BM_RenderDressedTyping)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// The 512 x 640 pup card: gradient, glow, border, the 340-pixel dog and four lines of text.
+// Goal: under 15 ms.
+void BM_RenderPupCard(benchmark::State& state) {
+  const ChibiDogRenderer renderer;
+  const BreedPreset breed = benchBreed();
+  PetPose pose;
+  pose.expression = DogExpression::happy;
+  pose.tongueOut = 1;
+  pose.accessory = DogAccessory::bandana;
+  for (auto _ : state) {
+    std::optional<RGBAImage> card =
+        renderer.renderPupCardRGBA(breed, {}, pose, "Biscuit", 3, 5, false, 512, 640);
+    benchmark::DoNotOptimize(card->bytes.data());
+  }
+}
+BENCHMARK(BM_RenderPupCard)->Unit(benchmark::kMillisecond);
 
 // A 32 x 32 frame whose six layers are full sprites of letters, with the pupils shifted.
 void BM_ComposeFrame32(benchmark::State& state) {

@@ -90,7 +90,8 @@ tailwick_library(pet
   DEPENDS tailwick_profile tailwick_specs tailwick_ipc)
 
 # The renderers: the pixel compositor and the vector dog, drawn with cairo behind one adapter
-# (src/render/canvas.cc); the PNG writer is our own.
+# (src/render/canvas.cc) and text laid out with pango (src/render/text_line.cc); the PNG writer is
+# our own.
 tailwick_library(render
   SOURCES
     src/render/accent_color.cc
@@ -105,15 +106,21 @@ tailwick_library(render
     src/render/head.cc
     src/render/ears.cc
     src/render/face.cc
-    src/render/dressing.cc
+    src/render/collar_and_charms.cc
+    src/render/accessories.cc
+    src/render/mini_keyboard.cc
+    src/render/effects.cc
     src/render/standing_pose.cc
     src/render/sleeping_pose.cc
     src/render/dog_layers.cc
     src/render/chibi_dog_renderer.cc
+    src/render/text_line.cc
+    src/render/pup_card.cc
     src/render/contact_sheet.cc
   DEPENDS tailwick_pet tailwick_profile tailwick_specs tailwick_palette tailwick_platform
     tailwick_text)
-target_link_libraries(tailwick_render PRIVATE PkgConfig::CAIRO PkgConfig::FONTCONFIG)
+target_link_libraries(tailwick_render PRIVATE PkgConfig::CAIRO PkgConfig::FONTCONFIG
+  PkgConfig::PANGOCAIRO)
 
 # The focus timer with its treat count in the per-user defaults store, and the reminders store.
 tailwick_library(wellness

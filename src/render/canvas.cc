@@ -1,7 +1,6 @@
 #include "canvas.h"
 
 #include <cairo.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <bit>
@@ -70,11 +69,6 @@ ImageSurface::~ImageSurface() {
 
 void ImageSurface::flush() {
   if (surface_) cairo_surface_flush(surface_);
-}
-
-void releaseFontCaches() {
-  cairo_debug_reset_static_data();
-  FcFini();
 }
 
 void nativeToRGBA(std::span<std::uint8_t> pixels) {
@@ -180,6 +174,24 @@ void Canvas::fill(const Path& path, const PlatformColor& color) {
   cairo_fill(cairo_);
 }
 
+void Canvas::fillLinearGradient(const Path& path, Point from, const PlatformColor& fromColor,
+                                Point to, const PlatformColor& toColor) {
+  if (!drawable(path) || !std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) ||
+      !std::isfinite(to.y)) {
+    return;
+  }
+  replay(path);
+  cairo_pattern_t* gradient = cairo_pattern_create_linear(from.x, from.y, to.x, to.y);
+  cairo_pattern_add_color_stop_rgba(gradient, 0, fromColor.red, fromColor.green, fromColor.blue,
+                                    fromColor.alpha);
+  cairo_pattern_add_color_stop_rgba(gradient, 1, toColor.red, toColor.green, toColor.blue,
+                                    toColor.alpha);
+  cairo_pattern_set_extend(gradient, CAIRO_EXTEND_PAD);
+  cairo_set_source(cairo_, gradient);
+  cairo_fill(cairo_);
+  cairo_pattern_destroy(gradient);
+}
+
 void Canvas::stroke(const Path& path, const PlatformColor& color, double width, LineStyle style) {
   if (!drawable(path) || !std::isfinite(width)) return;
   replay(path);
@@ -230,28 +242,6 @@ void Canvas::drawImage(const RGBAImage& image, Rect target) {
   cairo_rectangle(cairo_, 0, 0, static_cast<double>(image.width),
                   static_cast<double>(image.height));
   cairo_fill(cairo_);
-}
-
-void Canvas::drawText(std::string_view text, Point origin, double size,
-                      const PlatformColor& color) {
-  if (degenerate_ || !ok()) return;
-  const std::string terminated(text);
-  cairo_select_font_face(cairo_, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cairo_, size);
-  setColor(color);
-  cairo_new_path(cairo_);
-  cairo_move_to(cairo_, origin.x, origin.y);
-  cairo_show_text(cairo_, terminated.c_str());
-}
-
-double Canvas::textWidth(std::string_view text, double size) {
-  if (!ok()) return 0;
-  const std::string terminated(text);
-  cairo_select_font_face(cairo_, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cairo_, size);
-  cairo_text_extents_t extents;
-  cairo_text_extents(cairo_, terminated.c_str(), &extents);
-  return extents.x_advance;
 }
 
 SavedState::SavedState(Canvas& canvas) : canvas_(canvas), degenerate_(canvas.degenerate_) {

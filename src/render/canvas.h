@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string_view>
 
 #include "path.h"
 #include "tailwick/render/palette.h"
@@ -53,11 +52,6 @@ class ImageSurface {
   _cairo_surface* surface_ = nullptr;
 };
 
-// Frees the process-wide font caches that drawing text fills (the drawing library's and
-// fontconfig's), so a leak checker finds none of them at exit. Only for the end of a process:
-// nothing may draw at the same time or afterwards.
-void releaseFontCaches();
-
 // Rewrites native premultiplied 32-bit pixel words as bytes red, green, blue, alpha, in place.
 void nativeToRGBA(std::span<std::uint8_t> pixels);
 // The reverse: RGBA bytes (premultiplied) into native pixel words, in place.
@@ -81,6 +75,10 @@ class Canvas {
 
   // Non-zero winding fill.
   void fill(const Path& path, const PlatformColor& color);
+  // Fills the path with a two-stop linear gradient running from `from` (fromColor) to `to`
+  // (toColor), padded with the end colours beyond them.
+  void fillLinearGradient(const Path& path, Point from, const PlatformColor& fromColor, Point to,
+                          const PlatformColor& toColor);
   void stroke(const Path& path, const PlatformColor& color, double width,
               LineStyle style = LineStyle::round);
   // Narrows the clip to the path's inside until the enclosing SavedState ends.
@@ -89,14 +87,10 @@ class Canvas {
   // Draws the image scaled into `target` with high-quality interpolation.
   void drawImage(const RGBAImage& image, Rect target);
 
-  // One line of text in the default sans-serif face, its baseline starting at `origin`; and the
-  // advance width the same text takes.
-  void drawText(std::string_view text, Point origin, double size, const PlatformColor& color);
-  double textWidth(std::string_view text, double size);
-
  private:
   friend class SavedState;
   friend class TransparencyGroup;
+  friend class TextLine;
 
   bool drawable(const Path& path) const;
   void replay(const Path& path);

@@ -4,6 +4,7 @@
 
 #include "canvas.h"
 #include "tailwick/render/chibi_dog_renderer.h"
+#include "text_line.h"
 
 namespace tailwick {
 namespace {
@@ -24,9 +25,14 @@ constexpr double kCellCorner = 8;
 constexpr PlatformColor kPage{0.97, 0.96, 0.94, 1};
 constexpr PlatformColor kCell{0.91, 0.90, 0.88, 1};
 constexpr PlatformColor kText{0.17, 0.13, 0.12, 1};
+constexpr std::string_view kFont = "HelveticaNeue";
+constexpr std::string_view kBoldFont = "HelveticaNeue-Bold";
 constexpr std::int64_t kMinCell = 64;
 constexpr std::int64_t kMaxCell = 1024;
 constexpr std::int64_t kMaxColumns = 32;
+// A pup card cell shows the card drawn at this size.
+constexpr std::int64_t kCardWidth = 512;
+constexpr std::int64_t kCardHeight = 640;
 }  // namespace layout
 
 std::int64_t rowsOf(const SheetSection& section, std::int64_t columns) {
@@ -36,7 +42,8 @@ std::int64_t rowsOf(const SheetSection& section, std::int64_t columns) {
 
 // Shortens a label with an ellipsis until it fits the cell.
 std::string fitted(Canvas& canvas, std::string label, double width) {
-  while (!label.empty() && canvas.textWidth(label, layout::kLabelSize) > width) {
+  while (!label.empty() &&
+         render::TextLine(canvas, label, layout::kFont, layout::kLabelSize).width() > width) {
     label.pop_back();
     while (!label.empty() && (static_cast<unsigned char>(label.back()) & 0xC0) == 0x80) {
       label.pop_back();
@@ -44,6 +51,18 @@ std::string fitted(Canvas& canvas, std::string label, double width) {
     if (!label.empty()) label.back() = '.';
   }
   return label;
+}
+
+// A card of the smallest size, scaled to the cell's height and centred across it.
+void drawCard(Canvas& canvas, const ChibiDogRenderer& renderer, const SheetCell& entry,
+              render::Rect box) {
+  const std::optional<RGBAImage> card = renderer.renderPupCardRGBA(
+      entry.breed, entry.paletteOverrides, entry.pose, entry.card->pupName, entry.card->treatsToday,
+      entry.card->waterCups, false, layout::kCardWidth, layout::kCardHeight);
+  if (!card) return;
+  const double width =
+      box.height * static_cast<double>(card->width) / static_cast<double>(card->height);
+  canvas.drawImage(*card, {box.x + (box.width - width) / 2, box.y, width, box.height});
 }
 
 }  // namespace
@@ -83,8 +102,8 @@ Result<RGBAImage> renderContactSheet(std::span<const SheetSection> sections, std
     const ChibiDogRenderer renderer;
     double top = layout::kMargin;
     for (const SheetSection& section : sections) {
-      canvas.drawText(section.title, {layout::kMargin, top + layout::kTitleSize + 4},
-                      layout::kTitleSize, layout::kText);
+      render::TextLine(canvas, section.title, layout::kBoldFont, layout::kTitleSize)
+          .draw({layout::kMargin, top + layout::kTitleSize + 4}, layout::kText);
       top += layout::kTitleHeight;
       for (std::size_t index = 0; index < section.cells.size(); ++index) {
         const SheetCell& entry = section.cells[index];
@@ -93,13 +112,17 @@ Result<RGBAImage> renderContactSheet(std::span<const SheetSection> sections, std
         const double x = layout::kMargin + column * pitch;
         const double y = top + row * rowHeight;
         canvas.fill(Path::roundedRect({x, y, cell, cell}, layout::kCellCorner), layout::kCell);
-        const RenderedDog dog =
-            renderer.renderRGBA(entry.breed, entry.paletteOverrides, entry.pose, cellSize);
-        if (dog.image) canvas.drawImage(*dog.image, {x, y, cell, cell});
-        const std::string label = fitted(canvas, entry.label, cell);
-        const double labelX = x + (cell - canvas.textWidth(label, layout::kLabelSize)) / 2;
-        canvas.drawText(label, {labelX, y + cell + layout::kLabelSize + 3}, layout::kLabelSize,
-                        layout::kText);
+        if (entry.card) {
+          drawCard(canvas, renderer, entry, {x, y, cell, cell});
+        } else {
+          const RenderedDog dog =
+              renderer.renderRGBA(entry.breed, entry.paletteOverrides, entry.pose, cellSize);
+          if (dog.image) canvas.drawImage(*dog.image, {x, y, cell, cell});
+        }
+        render::TextLine label(canvas, fitted(canvas, entry.label, cell), layout::kFont,
+                               layout::kLabelSize);
+        label.draw({x + (cell - label.width()) / 2, y + cell + layout::kLabelSize + 3},
+                   layout::kText);
       }
       top += static_cast<double>(rowsOf(section, columns)) * rowHeight;
     }

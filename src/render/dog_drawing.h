@@ -3,6 +3,7 @@
 // transform, and leave the canvas's state as they found it.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 #include "canvas.h"
@@ -43,11 +44,20 @@ void drawFace(Canvas& canvas, const BreedPreset& breed, const ResolvedPalette& p
 void drawEye(Canvas& canvas, const BreedPreset& breed, const ResolvedPalette& palette,
              const PetPose& pose, Point centre, double openness);
 
-// Dressing and overlays. Their call sites are in place; they draw nothing yet.
+// The collar band and its charm, turned by `swing` (radians) about the band's middle.
 void drawCollar(Canvas& canvas, const ResolvedPalette& palette, CollarCharm charm, double swing);
+// The bowtie or bandana under the chin; nothing for the other accessories.
 void drawBodyAccessory(Canvas& canvas, DogAccessory accessory, const ResolvedPalette& palette);
+// The keyboard under the paws, slid in and faded by the pose's keyboard progress.
 void drawMiniKeyboard(Canvas& canvas, const ResolvedPalette& palette, const PetPose& pose);
+// The top-row key (0 ... 5) that a strike on `activeKeyIndex` presses; nothing for a strike of
+// 0.1 or less or a negative index.
+std::optional<int> pressedTopRowKey(std::int64_t activeKeyIndex, double strike);
+// Glasses, crown or headphones over the face; nothing for the other accessories.
 void drawHeadAccessory(Canvas& canvas, DogAccessory accessory, const ResolvedPalette& palette);
+// The round glasses of the head layer, in the head group's frame.
+void drawGlasses(Canvas& canvas, const ResolvedPalette& palette);
+// The click ring and the pose's effect overlay, on the unmirrored canvas.
 void drawEffects(Canvas& canvas, const ResolvedPalette& palette, const PetPose& pose);
 
 // Shared shapes.

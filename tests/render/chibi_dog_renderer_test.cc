@@ -97,8 +97,13 @@ TEST(GroundShadow, WidensForTheCurlAndTheKeyboard) {
     PetPose pose;
     pose.sleepCurl = c.sleepCurl;
     pose.keyboardProgress = c.keyboardProgress;
-    // Beyond the standing shadow's left end (x = 37), inside the wide ones (from 30 and 26).
-    EXPECT_EQ(pixelAt(render(breed, pose), 128, 33, 110).a > 0, c.wide);
+    PetPose shadowless = pose;
+    shadowless.showGroundShadow = false;
+    // Beyond the standing shadow's left end (x = 37), inside the wide ones (from 30 and 26); the
+    // sliding keyboard there is translucent, so the shadow shows through it.
+    EXPECT_EQ(pixelAt(render(breed, pose), 128, 33, 110) !=
+                  pixelAt(render(breed, shadowless), 128, 33, 110),
+              c.wide);
   }
 }
 

@@ -79,7 +79,111 @@ std::vector<GoldenCase> goldenCases() {
     pose.squashX = 1 / 0.9;
     add("stretch_bow_squashed.png", testBreed("golden", "plain", EarStyle::floppy), pose);
   }
+  {
+    // Body and head accessories with a charm, the click ring and hearts.
+    PetPose pose;
+    pose.accessory = DogAccessory::bowtie;
+    CoatPatternConfig coat;
+    coat.collarCharm = CollarCharm::bone;
+    pose.coatPattern = coat;
+    pose.clickPulse = 0.6;
+    pose.fx = DogFX::hearts;
+    pose.fxPhase = 0.4;
+    add("bowtie_bone_hearts_click.png", testBreed("shiba", "shiba_mask"), pose);
+  }
+  {
+    PetPose pose;
+    pose.accessory = DogAccessory::headphones;
+    pose.facingRight = false;
+    pose.headTilt = 0.15;
+    pose.fx = DogFX::question;
+    pose.fxPhase = 0.7;
+    pose.expression = DogExpression::thinking;
+    add("headphones_question_mirrored.png", testBreed("corgi", "corgi_bib", EarStyle::radar), pose);
+  }
+  {
+    // Typing on the dark keyboard: key 7 struck by the right paw, both paws sparking.
+    PetPose pose;
+    pose.keyboardProgress = 1;
+    pose.keyboardTheme = KeyboardTheme::dark;
+    pose.leftKeyStrike = 0.4;
+    pose.rightKeyStrike = 0.9;
+    pose.activeKeyIndex = 7;
+    pose.accessory = DogAccessory::glasses;
+    pose.expression = DogExpression::alert;
+    add("keyboard_dark_key7_glasses.png", testBreed("husky", "husky_mask"), pose);
+  }
+  {
+    PetPose pose;
+    pose.keyboardProgress = 0.5;
+    pose.keyboardTheme = KeyboardTheme::mint;
+    pose.accessory = DogAccessory::crown;
+    pose.fx = DogFX::sparkles;
+    pose.fxPhase = 0.2;
+    CoatPatternConfig coat;
+    coat.collarCharm = CollarCharm::star;
+    pose.coatPattern = coat;
+    add("keyboard_mint_sliding_crown.png", testBreed("golden", "plain", EarStyle::floppy), pose);
+  }
+  {
+    PetPose pose;
+    pose.state = PetState::sleep;
+    pose.sleepCurl = 1;
+    pose.expression = DogExpression::sleep;
+    pose.fx = DogFX::focusGlasses;
+    add("sleeping_focus_glasses.png", testBreed("dalmatian", "spotted", EarStyle::floppy), pose);
+  }
+  {
+    PetPose pose;
+    pose.accessory = DogAccessory::bandana;
+    CoatPatternConfig coat;
+    coat.collarCharm = CollarCharm::heart;
+    pose.coatPattern = coat;
+    pose.fx = DogFX::tennisBall;
+    pose.fxPhase = 0.1;
+    pose.tailAngle = 0.4;
+    add("bandana_heart_tennis_ball.png", testBreed("collie", "tuxedo", EarStyle::floppy), pose);
+  }
+  {
+    PetPose pose;
+    CoatPatternConfig coat;
+    coat.collarCharm = CollarCharm::bell;
+    pose.coatPattern = coat;
+    pose.fx = DogFX::zoomies;
+    pose.fxPhase = 0.3;
+    pose.expression = DogExpression::zoomies;
+    add("bell_zoomies.png", testBreed("frenchie", "plain", EarStyle::radar, TailStyle::bob), pose);
+  }
+  {
+    PetPose pose;
+    pose.fx = DogFX::waterBowl;
+    add("water_bowl.png", testBreed("shiba", "shiba_mask"), pose);
+  }
+  {
+    PetPose pose;
+    pose.fx = DogFX::dirt;
+    pose.fxPhase = 0.15;
+    add("dirt.png", testBreed("corgi", "corgi_bib", EarStyle::radar, TailStyle::bob), pose);
+  }
   return cases;
+}
+
+CardGolden cardGolden() {
+  PetPose pose;
+  pose.expression = DogExpression::happy;
+  pose.tongueOut = 1;
+  pose.accessory = DogAccessory::bandana;
+  // Title, name, breed and stats lines of a 512 x 640 card, with room for ascenders and
+  // descenders.
+  return {"pup_card.png",
+          testBreed("shiba", "shiba_mask"),
+          pose,
+          "Biscuit",
+          3,
+          5,
+          512,
+          640,
+          {{50, 74}, {486, 524}, {530, 552}, {574, 596}}};
 }
 
 }  // namespace tailwick::testing

@@ -1,9 +1,8 @@
-// tailwick-pet render and sheet, run in-process against spec folders built by the test.
+// tailwick-pet render, sheet and card, run in-process against spec folders built by the test.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "canvas.h"
 #include "commands/command.h"
 #include "render_fixtures.h"
 #include "support/temp_dir.h"
@@ -16,15 +15,6 @@ namespace tailwick {
 namespace {
 
 using testing::TempDir;
-
-// The sheet's labels fill the font caches; emptying them at the end keeps the leak checker's
-// report to our own memory.
-class FontCacheRelease : public ::testing::Environment {
- public:
-  void TearDown() override { render::releaseFontCaches(); }
-};
-const ::testing::Environment* const kFontCacheRelease =
-    ::testing::AddGlobalTestEnvironment(new FontCacheRelease);
 
 struct Outcome {
   int status;
@@ -228,6 +218,79 @@ TEST_F(RenderCommand, SheetLaysOutEveryCellOnOneImage) {
   const Outcome huge = run({"sheet", "--spec-dir", spec(), "--out", out, "--cell", "1000"});
   EXPECT_EQ(huge.status, 1);
   EXPECT_TRUE(huge.err.ends_with("pixels, more than 4096 on a side\n")) << huge.err;
+}
+
+TEST_F(RenderCommand, CardWritesThePupCardOrTheSticker) {
+  const std::string out = file("card.png");
+  const auto pose = folder.write("pose.json", R"({"expression": "happy"})");
+  const Outcome outcome =
+      run({"card", "--spec-dir", spec(), "--name", "Biscuit", "--breed", "corgi", "--treats", "3",
+           "--cups", "5", "--size", "300x400", "--pose", pose.string(), "--out", out});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "Wrote " + out + " (300 x 400 pixels)\n");
+  PetPose happy;
+  happy.expression = DogExpression::happy;
+  const std::optional<RGBAImage> expected = ChibiDogRenderer().renderPupCardRGBA(
+      testing::testBreed("corgi", "corgi_bib", EarStyle::radar), {}, happy, "Biscuit", 3, 5, false,
+      300, 400);
+  const Result<RGBAImage> png = readPNG(out);
+  ASSERT_TRUE(png.ok()) << png.description();
+  ASSERT_EQ(png->bytes.size(), expected->bytes.size());
+  for (std::size_t i = 0; i < expected->bytes.size(); ++i) {
+    ASSERT_NEAR(png->bytes[i], expected->bytes[i], 1) << "byte " << i;
+  }
+
+  const Outcome defaults = run(
+      {"card", "--spec-dir", spec(), "--name", "", "--treats", "0", "--cups", "0", "--out", out});
+  ASSERT_EQ(defaults.status, 0) << defaults.err;
+  EXPECT_EQ(defaults.out, "Wrote " + out + " (512 x 640 pixels)\n");
+
+  const Outcome sticker =
+      run({"card", "--spec-dir", spec(), "--sticker", "--size", "32x500", "--out", out});
+  ASSERT_EQ(sticker.status, 0) << sticker.err;
+  EXPECT_EQ(sticker.out, "Wrote " + out + " (64 x 64 pixels)\n");
+}
+
+TEST_F(RenderCommand, CardExplainsWhatItCannotDo) {
+  const std::string out = file("card.png");
+  const app::Arguments base = {"card", "--spec-dir", spec(), "--out", out};
+  const auto with = [&](std::initializer_list<std::string> extra) {
+    app::Arguments arguments = base;
+    arguments.insert(arguments.end(), extra);
+    return arguments;
+  };
+  const struct {
+    const char* name;
+    app::Arguments arguments;
+    std::string message;
+  } cases[] = {
+      {"no output", {"card", "--spec-dir", spec(), "--sticker"}, "--out FILE is required"},
+      {"no name", with({"--treats", "1", "--cups", "1"}),
+       "--name NAME is required (it may be empty: --name '')"},
+      {"no treats", with({"--name", "A", "--cups", "1"}), "--treats N is required"},
+      {"no cups", with({"--name", "A", "--treats", "1"}), "--cups N is required"},
+      {"negative treats", with({"--name", "A", "--treats", "-1", "--cups", "1"}),
+       "--treats must be 0 or more: '-1'"},
+      {"cups not a number", with({"--name", "A", "--treats", "1", "--cups", "many"}),
+       "--cups must be a whole number: 'many'"},
+      {"size without height", with({"--sticker", "--size", "300"}),
+       "--size needs WIDTHxHEIGHT, each from 1 to 4096: '300'"},
+      {"size too large", with({"--sticker", "--size", "5000x10"}),
+       "--size needs WIDTHxHEIGHT, each from 1 to 4096: '5000x10'"},
+      {"unknown breed", with({"--sticker", "--breed", "poodle"}),
+       "unknown breed 'poodle' (known: shiba, corgi)"},
+      {"missing pose", with({"--sticker", "--pose", file("none.json")}),
+       "Cannot read " + file("none.json") + ": No such file or directory"},
+      {"unknown option", with({"--sticker", "--colour", "red"}), "unknown option '--colour'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = run(c.arguments);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "tailwick-pet: " + c.message + "\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(out));
 }
 
 }  // namespace

@@ -25,5 +25,18 @@ int main(int argc, char** argv) {
     }
     std::cout << "wrote " << (folder / golden.file).string() << '\n';
   }
+  const testing::CardGolden golden = testing::cardGolden();
+  const std::optional<RGBAImage> card = ChibiDogRenderer().renderPupCardRGBA(
+      golden.breed, {}, golden.pose, golden.pupName, golden.treatsToday, golden.waterCups, false,
+      golden.width, golden.height);
+  if (!card) {
+    std::cerr << "write_goldens: no drawing surface for " << golden.file << '\n';
+    return 1;
+  }
+  if (Status written = writePNG(*card, folder / golden.file); !written.ok()) {
+    std::cerr << "write_goldens: " << written.description() << '\n';
+    return 1;
+  }
+  std::cout << "wrote " << (folder / golden.file).string() << '\n';
   return 0;
 }

@@ -48,10 +48,25 @@ class ChibiDogRenderer {
                          const std::map<std::string, std::string>& paletteOverrides,
                          const PetPose& pose, std::int64_t pixelSize) const;
 
+  // The pup card: a W x H image (W = max(width, 256), H = max(height, 320), premultiplied)
+  // with the dog of `pose` at 340 pixels above four centred lines: the title, `pupName` ("Tailwick"
+  // when it is empty), the breed's name and the stats line. Text goes through the system's fonts,
+  // falling back to any installed font that has a character. With `transparentSticker` it is
+  // instead the dog alone, as renderRGBA draws it at `width` pixels (`height` is not used).
+  // Nothing when no drawing surface can be made, which includes cards wider or taller than 4096.
+  std::optional<RGBAImage> renderPupCardRGBA(
+      const BreedPreset& breed, const std::map<std::string, std::string>& paletteOverrides,
+      const PetPose& pose, const std::string& pupName, std::int64_t treatsToday,
+      std::int64_t waterCups, bool transparentSticker, std::int64_t width,
+      std::int64_t height) const;
+
   // Whether the pixel (x, y) of a buffer of side `pixelSize` has alpha above `threshold`; false
   // for a position outside the side or beyond the end of the buffer. The side is used as given.
   static bool isOpaque(std::span<const std::uint8_t> rgba, std::int64_t pixelSize, std::int64_t x,
                        std::int64_t y, std::uint8_t threshold);
 };
+
+// The card's stats line: "Treats Today: 3   ·   Water Cups: 5" for 3 and 5.
+std::string pupCardStatsLine(std::int64_t treatsToday, std::int64_t waterCups);
 
 }  // namespace tailwick

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,11 +16,20 @@
 
 namespace tailwick {
 
+// The texts of a pup card shown in a cell.
+struct SheetCard {
+  std::string pupName;
+  std::int64_t treatsToday = 0;
+  std::int64_t waterCups = 0;
+};
+
 struct SheetCell {
   std::string label;
   BreedPreset breed;
   std::map<std::string, std::string> paletteOverrides;
   PetPose pose;
+  // When set, the cell shows the pup card of the pose, fitted into the cell, instead of the dog.
+  std::optional<SheetCard> card;
 };
 
 struct SheetSection {

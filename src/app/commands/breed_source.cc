@@ -1,5 +1,6 @@
 #include "breed_source.h"
 
+#include "tailwick/json/json.h"
 #include "tailwick/pet/spec_loader.h"
 #include "tailwick/platform/atomic_file.h"
 #include "tailwick/render/color_rgba.h"
@@ -56,6 +57,18 @@ Result<std::map<std::string, std::string>> parseOverrides(const std::vector<std:
     overrides[value.substr(0, equals)] = colour;
   }
   return overrides;
+}
+
+Result<PetPose> readPose(const std::optional<std::string>& path) {
+  if (!path) return PetPose{};
+  Result<std::optional<std::string>> bytes = platform::readWholeFile(*path);
+  if (!bytes.ok()) return bytes.error();
+  if (!*bytes) return Error{"Cannot read " + *path + ": No such file or directory"};
+  Result<Json> document = json::parseObject(**bytes);
+  if (!document.ok()) return Error{*path + ": " + document.description()};
+  Result<PetPose> pose = readPetPose(*document, PetPose{});
+  if (!pose.ok()) return Error{*path + ": " + pose.description()};
+  return pose;
 }
 
 }  // namespace tailwick::app

@@ -1,5 +1,6 @@
 // What the drawing commands share: finding the spec directory, reading the breeds document on its
-// own (the vector dog needs no other document), picking a breed and reading palette overrides.
+// own (the vector dog needs no other document), picking a breed, reading palette overrides and a
+// pose file.
 #pragma once
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tailwick/pet/pet_pose.h"
 #include "tailwick/platform/result.h"
 #include "tailwick/render/breed_preset.h"
 
@@ -29,5 +31,9 @@ Result<BreedPreset> chooseBreed(const std::vector<BreedPreset>& breeds,
 // "--override" values "L=#RRGGBB": fails with "--override needs LETTER=COLOUR: 'x'" or
 // "--override colour is not hex colour text: 'x'".
 Result<std::map<std::string, std::string>> parseOverrides(const std::vector<std::string>& values);
+
+// The pose in the JSON file at `path`, over the defaults of a fresh pose; the default pose without
+// a path. Fails with "Cannot read <path>: <reason>" or "<path>: <reader's text>".
+Result<PetPose> readPose(const std::optional<std::string>& path);
 
 }  // namespace tailwick::app

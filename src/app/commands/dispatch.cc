@@ -1,6 +1,7 @@
 #include <ostream>
 
 #include "autostart_command.h"
+#include "card_command.h"
 #include "command.h"
 #include "profile_command.h"
 #include "reminders_command.h"
@@ -38,6 +39,9 @@ constexpr Command kCommands[] = {
      "render --out FILE [--breed ID] [--override L=#RRGGBB]... [--pose FILE] [--size N]\n"
      "render --out FILE --pixel --state S --frame I [--pupil X,Y] [--breed ID] [--override ...]\n"
      "render ... [--spec-dir DIR]"},
+    {"card", runCard,
+     "card --name NAME --breed ID --treats N --cups N [--sticker] [--size WxH] [--pose FILE]\n"
+     "card ... --out FILE.png [--override L=#RRGGBB]... [--spec-dir DIR]"},
     {"sheet", runSheet, "sheet --out FILE [--cell N] [--spec-dir DIR]"},
     {"trace", runTrace, "trace [--seed N] [--spec-dir DIR] [--no-zoomies]"},
     {"help", runHelp, "help"},

@@ -16,8 +16,11 @@ Json keyKinds() {
   DogProfile sample;
   sample.earStyleOverride = EarStyle::pointy;
   sample.tailStyleOverride = TailStyle::curled;
-  sample.patternOverride = sample.primaryCoatHex = sample.secondaryCoatHex = sample.bellyHex =
-      sample.darkCoatHex = sample.collarHex = sample.goldTagHex = sample.pinnedMessage = "";
+  for (std::optional<std::string>* text :
+       {&sample.patternOverride, &sample.primaryCoatHex, &sample.secondaryCoatHex, &sample.bellyHex,
+        &sample.darkCoatHex, &sample.collarHex, &sample.goldTagHex, &sample.pinnedMessage}) {
+    text->emplace();
+  }
   sample.coatPattern = CoatPatternConfig{};
   sample.coatPattern->customAccentHex = "";
   sample.windowOriginX = sample.windowOriginY = 0.0;

@@ -4,10 +4,8 @@
 
 #include "breed_source.h"
 #include "option_parser.h"
-#include "tailwick/json/json.h"
 #include "tailwick/pet/pet_pose.h"
 #include "tailwick/pet/spec_loader.h"
-#include "tailwick/platform/atomic_file.h"
 #include "tailwick/render/chibi_dog_renderer.h"
 #include "tailwick/render/pixel_compositor.h"
 
@@ -91,18 +89,6 @@ Result<RenderOptions> readOptions(const Arguments& arguments) {
     options.pupil = *offset;
   }
   return options;
-}
-
-Result<PetPose> readPose(const std::optional<std::string>& path) {
-  if (!path) return PetPose{};
-  Result<std::optional<std::string>> bytes = platform::readWholeFile(*path);
-  if (!bytes.ok()) return bytes.error();
-  if (!*bytes) return Error{"Cannot read " + *path + ": No such file or directory"};
-  Result<Json> document = json::parseObject(**bytes);
-  if (!document.ok()) return Error{*path + ": " + document.description()};
-  Result<PetPose> pose = readPetPose(*document, PetPose{});
-  if (!pose.ok()) return Error{*path + ": " + pose.description()};
-  return pose;
 }
 
 Result<RGBAImage> renderVector(const RenderOptions& options,

@@ -19,7 +19,7 @@ using PoseChange = std::function<void(PetPose&)>;
 using CoatChange = std::function<void(CoatPatternConfig&)>;
 
 SheetCell cell(std::string label, const BreedPreset& breed, const PoseChange& change = {}) {
-  SheetCell entry{std::move(label), breed, {}, PetPose{}};
+  SheetCell entry{std::move(label), breed, {}, PetPose{}, std::nullopt};
   if (change) change(entry.pose);
   return entry;
 }
@@ -47,6 +47,14 @@ void asleep(PetPose& pose) {
   pose.sleepCurl = 1;
   pose.expression = DogExpression::sleep;
   pose.tailAngle = 0.05;
+}
+
+// Typing on the keyboard, the left paw striking key 7 (the second key).
+void typing(PetPose& pose) {
+  pose.keyboardProgress = 1;
+  pose.leftKeyStrike = 0.8;
+  pose.activeKeyIndex = 7;
+  pose.expression = DogExpression::alert;
 }
 
 std::vector<SheetSection> sheetSections(const std::vector<BreedPreset>& breeds,
@@ -202,6 +210,104 @@ std::vector<SheetSection> sheetSections(const std::vector<BreedPreset>& breeds,
   poses.push_back(cell("head tilt", base, [](PetPose& pose) {
     pose.headTilt = 0.16;
     pose.headOffsetY = -2.8;
+  }));
+
+  std::vector<SheetCell>& dressed = add("Accessories");
+  for (const OptionRow<DogAccessory>& row : allCases<DogAccessory>()) {
+    const DogAccessory accessory = row.value;
+    dressed.push_back(
+        cell(std::string(row.raw), base, [=](PetPose& pose) { pose.accessory = accessory; }));
+  }
+  dressed.push_back(cell("headphones, left", base, [](PetPose& pose) {
+    pose.accessory = DogAccessory::headphones;
+    pose.facingRight = false;
+    pose.headTilt = 0.12;
+  }));
+  dressed.push_back(cell("crown, happy", base, [](PetPose& pose) {
+    pose.accessory = DogAccessory::crown;
+    pose.expression = DogExpression::happy;
+    pose.tongueOut = 1;
+  }));
+
+  std::vector<SheetCell>& charms = add("Collar charms (swinging)");
+  for (const OptionRow<CollarCharm>& row : allCases<CollarCharm>()) {
+    const CollarCharm charm = row.value;
+    charms.push_back(cell(std::string(row.raw), base, [=](PetPose& pose) {
+      CoatPatternConfig coat;
+      coat.collarCharm = charm;
+      pose.coatPattern = coat;
+      pose.headTilt = 0.25;
+    }));
+  }
+
+  std::vector<SheetCell>& keyboards = add("Mini keyboard");
+  for (const OptionRow<KeyboardTheme>& row : allCases<KeyboardTheme>()) {
+    const KeyboardTheme theme = row.value;
+    keyboards.push_back(cell(std::string(row.raw) + ", key 7", base, [=](PetPose& pose) {
+      typing(pose);
+      pose.keyboardTheme = theme;
+    }));
+  }
+  keyboards.push_back(cell("sliding in 0.5", base, [](PetPose& pose) {
+    typing(pose);
+    pose.keyboardProgress = 0.5;
+  }));
+  keyboards.push_back(cell("both sparks", base, [](PetPose& pose) {
+    typing(pose);
+    pose.rightKeyStrike = 1;
+    pose.leftKeyStrike = 1;
+  }));
+  keyboards.push_back(cell("no strike", base, [](PetPose& pose) {
+    typing(pose);
+    pose.leftKeyStrike = 0.05;
+  }));
+  keyboards.push_back(cell("typing, left", base, [](PetPose& pose) {
+    typing(pose);
+    pose.keyboardTheme = KeyboardTheme::dark;
+    pose.facingRight = false;
+  }));
+
+  std::vector<SheetCell>& effects = add("Effects and click ring");
+  for (DogFX fx : kAllDogFX) {
+    if (fx == DogFX::none) continue;
+    effects.push_back(cell(std::string(rawValue(fx)), base, [=](PetPose& pose) {
+      pose.fx = fx;
+      pose.fxPhase = 0.3;
+    }));
+  }
+  effects.push_back(cell("click ring 1", base, [](PetPose& pose) { pose.clickPulse = 1; }));
+  effects.push_back(cell("click ring 0.4", base, [](PetPose& pose) { pose.clickPulse = 0.4; }));
+  effects.push_back(cell("hearts, left", base, [](PetPose& pose) {
+    pose.fx = DogFX::hearts;
+    pose.fxPhase = 0.3;
+    pose.facingRight = false;
+    pose.expression = DogExpression::happy;
+  }));
+  effects.push_back(cell("zzz asleep", base, [](PetPose& pose) {
+    asleep(pose);
+    pose.fx = DogFX::zzz;
+    pose.fxPhase = 0.5;
+  }));
+  effects.push_back(cell("focus glasses asleep", base, [](PetPose& pose) {
+    asleep(pose);
+    pose.fx = DogFX::focusGlasses;
+  }));
+  effects.push_back(cell("focus glasses tilted", base, [](PetPose& pose) {
+    pose.fx = DogFX::focusGlasses;
+    pose.headTilt = 0.16;
+    pose.headOffsetY = -2.8;
+  }));
+
+  std::vector<SheetCell>& cards = add("Pup card and sticker");
+  SheetCell card = cell("card", base, [](PetPose& pose) {
+    pose.expression = DogExpression::happy;
+    pose.accessory = DogAccessory::bandana;
+  });
+  card.card = SheetCard{"Biscuit", 3, 5};
+  cards.push_back(std::move(card));
+  cards.push_back(cell("sticker", base, [](PetPose& pose) {
+    pose.expression = DogExpression::happy;
+    pose.accessory = DogAccessory::bandana;
   }));
   return sections;
 }
