@@ -46,14 +46,17 @@ fail() {
     echo "--- screenshot kept in $root/failed.png" && TAILWICK_E2E_KEEP=1
   exit 1
 }
-# wait_until <description> <command...>: polls the command until it succeeds.
+# wait_until <description> <command...>: polls the command until it succeeds, for at most
+# `limit` seconds however long each try takes.
 wait_until() {
   local what=$1
   shift
-  for ((tick = 0; tick < limit * 10; tick++)); do
+  local deadline=$((SECONDS + limit))
+  while ((SECONDS < deadline)); do
     "$@" && return 0
     sleep 0.1
   done
+  "$@" && return 0
   fail "timed out waiting for $what"
 }
 

@@ -1,5 +1,7 @@
 #include "pet_window.h"
 
+#include <gdk/gdkx.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -8,9 +10,10 @@ namespace {
 
 // The input shape is renewed at most this often.
 constexpr auto kInputShapeInterval = std::chrono::milliseconds(100);
-// A window manager that does not keep the window above is answered by raising it, at most this
-// often (two windows that both want to be on top would otherwise trade places without end).
-constexpr auto kRaiseInterval = std::chrono::seconds(1);
+// Where no window manager keeps the window above, it raises itself this often. (Visibility events
+// cannot tell: an RGBA window without a compositor is redirected by the server and never learns
+// it is covered. Raising a window already on top changes nothing.)
+constexpr auto kRaiseInterval = std::chrono::milliseconds(1000);
 
 CairoRegion regionOf(const Silhouette& silhouette) {
   CairoRegion region(cairo_region_create());
@@ -50,8 +53,7 @@ PetWindow::PetWindow(const WindowLayout& layout, Point origin, Handlers handlers
   gtk_window_move(window, origin_.x, origin_.y);
   gtk_widget_add_events(window_, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
                                      GDK_POINTER_MOTION_MASK | GDK_SCROLL_MASK |
-                                     GDK_SMOOTH_SCROLL_MASK | GDK_VISIBILITY_NOTIFY_MASK |
-                                     GDK_STRUCTURE_MASK);
+                                     GDK_SMOOTH_SCROLL_MASK | GDK_STRUCTURE_MASK);
 
   g_signal_connect(window_, "draw", G_CALLBACK(onDraw), this);
   g_signal_connect(window_, "button-press-event", G_CALLBACK(onButtonPress), this);
@@ -60,7 +62,6 @@ PetWindow::PetWindow(const WindowLayout& layout, Point origin, Handlers handlers
   g_signal_connect(window_, "scroll-event", G_CALLBACK(onScroll), this);
   g_signal_connect(window_, "delete-event", G_CALLBACK(onDelete), this);
   g_signal_connect(window_, "configure-event", G_CALLBACK(onConfigure), this);
-  g_signal_connect(window_, "visibility-notify-event", G_CALLBACK(onVisibility), this);
   screenHandlers_.push_back(
       g_signal_connect(screen, "monitors-changed", G_CALLBACK(onScreenChanged), this));
   screenHandlers_.push_back(
@@ -68,9 +69,11 @@ PetWindow::PetWindow(const WindowLayout& layout, Point origin, Handlers handlers
   screenHandlers_.push_back(
       g_signal_connect(screen, "composited-changed", G_CALLBACK(onCompositedChanged), this));
   gtk_widget_realize(window_);
+  raiseTimer_ = g_timeout_add(kRaiseInterval.count(), onRaiseTimer, this);
 }
 
 PetWindow::~PetWindow() {
+  g_source_remove(raiseTimer_);
   GdkScreen* screen = gtk_widget_get_screen(window_);
   for (gulong handler : screenHandlers_) g_signal_handler_disconnect(screen, handler);
   gtk_widget_destroy(window_);
@@ -83,6 +86,13 @@ bool PetWindow::composited() const {
 }
 
 bool PetWindow::keptAbove() const {
+  // Without a window manager that knows the above state, GDK still reports the state it was
+  // asked for: only a window manager that announces the hint keeps the window above.
+  GdkScreen* screen = gtk_widget_get_screen(window_);
+  if (GDK_IS_X11_SCREEN(screen) &&
+      !gdk_x11_screen_supports_net_wm_hint(screen,
+                                           gdk_atom_intern_static_string("_NET_WM_STATE_ABOVE")))
+    return false;
   GdkWindow* window = gtk_widget_get_window(window_);
   return window && (gdk_window_get_state(window) & GDK_WINDOW_STATE_ABOVE);
 }
@@ -144,7 +154,8 @@ std::vector<Rect> PetWindow::workAreas() const {
   for (int index = 0; index < gdk_display_get_n_monitors(display); ++index) {
     GdkRectangle area{};
     gdk_monitor_get_workarea(gdk_display_get_monitor(display, index), &area);
-    if (area.width > 0 && area.height > 0) areas.push_back({area.x, area.y, area.width, area.height});
+    if (area.width > 0 && area.height > 0)
+      areas.push_back({area.x, area.y, area.width, area.height});
   }
   return areas;
 }
@@ -218,15 +229,10 @@ gboolean PetWindow::onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer d
   return FALSE;
 }
 
-gboolean PetWindow::onVisibility(GtkWidget*, GdkEventVisibility* event, gpointer data) {
+gboolean PetWindow::onRaiseTimer(gpointer data) {
   auto* self = static_cast<PetWindow*>(data);
-  const auto now = std::chrono::steady_clock::now();
-  if (event->state != GDK_VISIBILITY_UNOBSCURED && !self->keptAbove() &&
-      now - self->lastRaise_ >= kRaiseInterval) {
-    self->lastRaise_ = now;
-    gdk_window_raise(gtk_widget_get_window(self->window_));
-  }
-  return FALSE;
+  if (!self->keptAbove()) gdk_window_raise(gtk_widget_get_window(self->window_));
+  return G_SOURCE_CONTINUE;
 }
 
 void PetWindow::onScreenChanged(GdkScreen*, gpointer data) {

@@ -9,7 +9,7 @@
 // times a second. The mode follows the compositor as it comes and goes.
 //
 // Where the window manager does not keep the window above the others, the window raises itself
-// when another covers it. On the GTK thread.
+// once a second. On the GTK thread.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -76,7 +76,7 @@ class PetWindow {
   static gboolean onScroll(GtkWidget*, GdkEventScroll*, gpointer);
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer);
   static gboolean onConfigure(GtkWidget*, GdkEventConfigure*, gpointer);
-  static gboolean onVisibility(GtkWidget*, GdkEventVisibility*, gpointer);
+  static gboolean onRaiseTimer(gpointer);
   static void onScreenChanged(GdkScreen*, gpointer);
   static void onCompositedChanged(GdkScreen*, gpointer);
 
@@ -93,7 +93,7 @@ class PetWindow {
   std::optional<Silhouette> boundingShown_;
   std::optional<Silhouette> inputShown_;
   Clock::time_point inputShownAt_{};
-  std::chrono::steady_clock::time_point lastRaise_{};
+  guint raiseTimer_ = 0;
   std::vector<gulong> screenHandlers_;
 };
 
