@@ -21,32 +21,37 @@ TEST(PupCardExport, NamesTheFileByTheLocalTime) {
   EXPECT_EQ(pupCardPath("/p", kNow), "/p/tailwick-pup-card-20250301-232530.png");
 }
 
-TEST(PupCardExport, SavesAPictureOfTheDogIntoTheFolder) {
+PupCardContent card(const std::string& name) {
+  Result<LoadedSpecs> specs = SpecLoader::load(std::filesystem::path(TAILWICK_REPOSITORY_SPEC_DIR));
+  EXPECT_TRUE(specs.ok()) << specs.description();
+  return {DogProfile{}.resolvedBreed(*specs), {}, PetPose{}, name, 3, 5};
+}
+
+TEST(PupCardExport, SavesTheCardIntoTheFolder) {
   const testing::ScopedEnvironment zone("TZ", "UTC");
   testing::TempDir root;
-  Result<LoadedSpecs> specs = SpecLoader::load(std::filesystem::path(TAILWICK_REPOSITORY_SPEC_DIR));
-  ASSERT_TRUE(specs.ok()) << specs.description();
-  const BreedPreset breed = DogProfile{}.resolvedBreed(*specs);
   const auto folder = root.path() / "Pictures";
-  Result<std::filesystem::path> saved = savePupCard(folder, breed, {}, PetPose{}, kNow);
+  Result<std::filesystem::path> saved = savePupCard(folder, card("Mochi"), kNow);
   ASSERT_TRUE(saved.ok()) << saved.description();
   EXPECT_EQ(*saved, folder / "tailwick-pup-card-20250301-142530.png");
   Result<RGBAImage> image = readPNG(*saved);
   ASSERT_TRUE(image.ok()) << image.description();
   EXPECT_EQ(image->width, 512);
-  EXPECT_EQ(image->height, 512);
-  // The dog is there: the middle is opaque, a corner is not.
-  EXPECT_EQ(image->bytes[(256 * 512 + 256) * 4 + 3], 255);
+  EXPECT_EQ(image->height, 640);
+  // The card fills its rounded shape; its corner outside the shape stays transparent.
+  EXPECT_EQ(image->bytes[(320 * 512 + 256) * 4 + 3], 255);
   EXPECT_EQ(image->bytes[3], 0);
+  // The pup's name is written on it: another name makes another picture.
+  const std::optional<RGBAImage> mochi = pupCardPicture(card("Mochi"));
+  const std::optional<RGBAImage> rex = pupCardPicture(card("Rex"));
+  ASSERT_TRUE(mochi && rex);
+  EXPECT_NE(mochi->bytes, rex->bytes);
 }
 
 TEST(PupCardExport, SaysWhyItCannotSave) {
   testing::TempDir root;
   const auto blocked = root.write("Pictures", "a file where the folder should be");
-  Result<LoadedSpecs> specs = SpecLoader::load(std::filesystem::path(TAILWICK_REPOSITORY_SPEC_DIR));
-  ASSERT_TRUE(specs.ok());
-  Result<std::filesystem::path> saved =
-      savePupCard(blocked, DogProfile{}.resolvedBreed(*specs), {}, PetPose{}, kNow);
+  Result<std::filesystem::path> saved = savePupCard(blocked, card("Mochi"), kNow);
   ASSERT_FALSE(saved.ok());
   EXPECT_NE(saved.description().find(blocked.string()), std::string::npos) << saved.description();
 }

@@ -339,8 +339,7 @@ void DesktopPet::onClickAnywhere(Point root) {
 }
 
 void DesktopPet::keepOnScreen() {
-  window_->moveTo(
-      app::keepOnScreen(window_->origin(), window_->layout(), window_->workAreas()));
+  window_->moveTo(app::keepOnScreen(window_->origin(), window_->layout(), window_->workAreas()));
 }
 
 void DesktopPet::savePosition() {
@@ -373,14 +372,18 @@ void DesktopPet::openMenu(const GdkEventButton& event) {
 }
 
 void DesktopPet::savePupCard() {
-  Result<std::filesystem::path> saved =
-      app::savePupCard(picturesFolder(), runtime_.breed(), runtime_.paletteOverrides(),
-                       runtime_.machine().currentPose(), wallClock());
+  const PupCardContent card{runtime_.breed(),
+                            runtime_.paletteOverrides(),
+                            runtime_.machine().currentPose(),
+                            runtime_.profile().name,
+                            runtime_.focusSnapshot().treatsToday,
+                            runtime_.waterCupsToday()};
+  Result<std::filesystem::path> saved = app::savePupCard(picturesFolder(), card, wallClock());
   const std::string text =
       saved.ok() ? "Pup card saved to " + saved->string() : "No pup card: " + saved.description();
-  GtkWidget* dialog = gtk_message_dialog_new(
-      nullptr, GTK_DIALOG_DESTROY_WITH_PARENT, saved.ok() ? GTK_MESSAGE_INFO : GTK_MESSAGE_ERROR,
-      GTK_BUTTONS_OK, "%s", text.c_str());
+  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_DESTROY_WITH_PARENT,
+                                             saved.ok() ? GTK_MESSAGE_INFO : GTK_MESSAGE_ERROR,
+                                             GTK_BUTTONS_OK, "%s", text.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), "Tailwick");
   g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
   gtk_widget_show(dialog);

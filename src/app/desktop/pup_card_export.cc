@@ -8,7 +8,9 @@
 namespace tailwick::app {
 namespace {
 
-constexpr std::int64_t kCardPixels = 512;
+// The saved card's size: the card's own proportions at twice its smallest size.
+constexpr std::int64_t kCardWidth = 512;
+constexpr std::int64_t kCardHeight = 640;
 
 }  // namespace
 
@@ -21,25 +23,20 @@ std::filesystem::path pupCardPath(const std::filesystem::path& folder, DateTime 
   return folder / name;
 }
 
-RGBAImage pupCardPicture(const BreedPreset& breed,
-                         const std::map<std::string, std::string>& paletteOverrides,
-                         const PetPose& pose) {
+std::optional<RGBAImage> pupCardPicture(const PupCardContent& content) {
   static const ChibiDogRenderer renderer;
-  RenderedDog dog = renderer.renderRGBA(breed, paletteOverrides, pose, kCardPixels);
-  if (dog.image) return *dog.image;
-  const std::int64_t side = ChibiDogRenderer::bufferSide(kCardPixels);
-  return RGBAImage{side, side, AlphaMode::premultiplied, std::move(dog.rgba)};
+  return renderer.renderPupCardRGBA(content.breed, content.paletteOverrides, content.pose,
+                                    content.pupName, content.treatsToday, content.waterCups,
+                                    /*transparentSticker=*/false, kCardWidth, kCardHeight);
 }
 
 Result<std::filesystem::path> savePupCard(const std::filesystem::path& folder,
-                                          const BreedPreset& breed,
-                                          const std::map<std::string, std::string>& overrides,
-                                          const PetPose& pose, DateTime now) {
+                                          const PupCardContent& content, DateTime now) {
+  const std::optional<RGBAImage> picture = pupCardPicture(content);
+  if (!picture) return Error{"cannot make a drawing surface for the card"};
   if (Status made = platform::createDirectories(folder); !made.ok()) return made.error();
   const std::filesystem::path path = pupCardPath(folder, now);
-  if (Status written = writePNG(pupCardPicture(breed, overrides, pose), path); !written.ok()) {
-    return written.error();
-  }
+  if (Status written = writePNG(*picture, path); !written.ok()) return written.error();
   return path;
 }
 

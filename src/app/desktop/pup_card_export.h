@@ -3,7 +3,10 @@
 // so no earlier card is overwritten.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "tailwick/pet/pet_pose.h"
@@ -17,17 +20,22 @@ namespace tailwick::app {
 // "tailwick-pup-card-20250301-142530.png" in `folder`, for the local time of `now`.
 std::filesystem::path pupCardPath(const std::filesystem::path& folder, DateTime now);
 
-// The picture saved. For now the dog alone, drawn large by the vector renderer; the framed pup
-// card with name and breed takes its place once its renderer is part of the build.
-RGBAImage pupCardPicture(const BreedPreset& breed,
-                         const std::map<std::string, std::string>& paletteOverrides,
-                         const PetPose& pose);
+// What the card shows: the dog as it is now, its name and breed, and the day's wellness counts.
+struct PupCardContent {
+  BreedPreset breed;
+  std::map<std::string, std::string> paletteOverrides;
+  PetPose pose;
+  std::string pupName;
+  std::int64_t treatsToday = 0;
+  std::int64_t waterCups = 0;
+};
 
-// Renders the card and writes it into `folder` (created when missing); the file's path, or the
-// writer's description of what failed.
+// The card saved: 512 x 640 pixels; nothing when no drawing surface can be made.
+std::optional<RGBAImage> pupCardPicture(const PupCardContent& content);
+
+// Renders the card and writes it into `folder` (created when missing); the file's path, or a
+// description of what failed.
 Result<std::filesystem::path> savePupCard(const std::filesystem::path& folder,
-                                          const BreedPreset& breed,
-                                          const std::map<std::string, std::string>& overrides,
-                                          const PetPose& pose, DateTime now);
+                                          const PupCardContent& content, DateTime now);
 
 }  // namespace tailwick::app
