@@ -1,5 +1,7 @@
 #include "breed_source.h"
 
+#include <ostream>
+
 #include "tailwick/json/json.h"
 #include "tailwick/pet/spec_loader.h"
 #include "tailwick/platform/atomic_file.h"
@@ -69,6 +71,14 @@ Result<PetPose> readPose(const std::optional<std::string>& path) {
   Result<PetPose> pose = readPetPose(*document, PetPose{});
   if (!pose.ok()) return Error{*path + ": " + pose.description()};
   return pose;
+}
+
+int writePicture(const RGBAImage& image, const std::string& out, CommandStreams& streams) {
+  if (Status written = writePNG(image, out); !written.ok()) {
+    return fail(streams, written.description());
+  }
+  streams.out << "Wrote " << out << " (" << image.width << " x " << image.height << " pixels)\n";
+  return 0;
 }
 
 }  // namespace tailwick::app

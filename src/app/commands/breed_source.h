@@ -1,6 +1,6 @@
 // What the drawing commands share: finding the spec directory, reading the breeds document on its
 // own (the vector dog needs no other document), picking a breed, reading palette overrides and a
-// pose file.
+// pose file, and writing the picture.
 #pragma once
 
 #include <filesystem>
@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "command.h"
 #include "tailwick/pet/pet_pose.h"
 #include "tailwick/platform/result.h"
 #include "tailwick/render/breed_preset.h"
+#include "tailwick/render/rgba_image.h"
 
 namespace tailwick::app {
 
@@ -35,5 +37,9 @@ Result<std::map<std::string, std::string>> parseOverrides(const std::vector<std:
 // The pose in the JSON file at `path`, over the defaults of a fresh pose; the default pose without
 // a path. Fails with "Cannot read <path>: <reason>" or "<path>: <reader's text>".
 Result<PetPose> readPose(const std::optional<std::string>& path);
+
+// Writes `image` as a PNG at `out` and says so on `streams.out` ("Wrote <out> (W x H pixels)");
+// the command's exit status: 0, or 1 with the writer's error text on `streams.err`.
+int writePicture(const RGBAImage& image, const std::string& out, CommandStreams& streams);
 
 }  // namespace tailwick::app

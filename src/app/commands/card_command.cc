@@ -112,12 +112,7 @@ int runCard(const Arguments& arguments, CommandStreams& streams) {
       *breed, options->overrides, *pose, options->name, options->treats, options->cups,
       options->sticker, options->width, options->height);
   if (!image) return fail(streams, "cannot make a drawing surface");
-  if (Status written = writePNG(*image, options->out); !written.ok()) {
-    return fail(streams, written.description());
-  }
-  streams.out << "Wrote " << options->out << " (" << image->width << " x " << image->height
-              << " pixels)\n";
-  return 0;
+  return writePicture(*image, options->out, streams);
 }
 
 }  // namespace tailwick::app

@@ -141,12 +141,7 @@ int runRender(const Arguments& arguments, CommandStreams& streams) {
   Result<RGBAImage> image =
       options->pixel ? renderPixel(*options, *directory) : renderVector(*options, *directory);
   if (!image.ok()) return fail(streams, image.description());
-  if (Status written = writePNG(*image, options->out); !written.ok()) {
-    return fail(streams, written.description());
-  }
-  streams.out << "Wrote " << options->out << " (" << image->width << " x " << image->height
-              << " pixels)\n";
-  return 0;
+  return writePicture(*image, options->out, streams);
 }
 
 }  // namespace tailwick::app

@@ -337,11 +337,7 @@ int runSheet(const Arguments& arguments, CommandStreams& streams) {
 
   Result<RGBAImage> sheet = renderContactSheet(sheetSections(*breeds, *base), cellSize, kColumns);
   if (!sheet.ok()) return fail(streams, sheet.description());
-  if (Status written = writePNG(*sheet, *out); !written.ok()) {
-    return fail(streams, written.description());
-  }
-  streams.out << "Wrote " << *out << " (" << sheet->width << " x " << sheet->height << " pixels)\n";
-  return 0;
+  return writePicture(*sheet, *out, streams);
 }
 
 }  // namespace tailwick::app
