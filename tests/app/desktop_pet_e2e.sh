@@ -12,6 +12,7 @@ case=$2
 pet=$build/src/app/tailwick-pet
 cli=$build/src/cli/tailwick-cli
 backdrop=$build/tests/x11_backdrop
+x11_query=$(dirname "$0")/x11_query.py
 
 root=$(mktemp -d /tmp/tw-desk-XXXXXX)
 export HOME=$root/home XDG_DATA_HOME=$root/data XDG_CONFIG_HOME=$root/config
@@ -73,7 +74,7 @@ start_display() {
   if [[ ${1:-} != no_window_manager ]]; then
     openbox --sm-disable >"$root/openbox.log" 2>&1 &
     helpers+=($!)
-    wait_until "the window manager" eval 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q window'
+    wait_until "the window manager" "$x11_query" wm
   fi
   "$backdrop" "$background" desktop >"$root/backdrop.log" 2>&1 &
   helpers+=($!)
@@ -85,22 +86,10 @@ start_display() {
     wait_until "the compositor" compositor_running
   fi
 }
-compositor_running() {
-  python3 - <<'PY' 2>/dev/null
-import ctypes, os, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XGetSelectionOwner.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
-x.XGetSelectionOwner.restype = ctypes.c_ulong
-d = x.XOpenDisplay(None)
-sys.exit(0 if d and x.XGetSelectionOwner(d, x.XInternAtom(d, b"_NET_WM_CM_S0", 0)) else 1)
-PY
-}
+compositor_running() { "$x11_query" compositor; }
 
 pet_window() { xdotool search --onlyvisible --classname '^tailwick$' 2>/dev/null | head -n 1; }
-pet_shown() { [[ -S $socket ]] && [[ -n $(pet_window) ]] && xwininfo -id "$(pet_window)" | grep -q IsViewable; }
+pet_shown() { [[ -S $socket ]] && [[ -n $(pet_window) ]]; }
 start_pet() {
   "$pet" run --desktop "$@" >"$root/stdout" 2>"$root/stderr" &
   pet_pid=$!
@@ -158,21 +147,25 @@ case $case in
 maps_on_top)
   start_display
   start_pet
-  state=$(xprop -id "$window" _NET_WM_STATE)
+  state=$("$x11_query" property "$window" _NET_WM_STATE | tr '\n' ' ')
   for flag in ABOVE SKIP_TASKBAR SKIP_PAGER; do
-    grep -q "_NET_WM_STATE_$flag" <<<"$state" || fail "no $flag in $state"
+    grep -qw "_NET_WM_STATE_$flag" <<<"$state" || fail "no $flag in $state"
   done
   # On every workspace: openbox says so with the desktop number "all".
-  grep -q "_NET_WM_STATE_STICKY" <<<"$state" ||
-    xprop -id "$window" _NET_WM_DESKTOP | grep -q "= 4294967295" ||
-    fail "not on every workspace: $state, $(xprop -id "$window" _NET_WM_DESKTOP)"
-  xprop -id "$window" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_UTILITY" ||
+  desktop=$("$x11_query" property "$window" _NET_WM_DESKTOP || true)
+  grep -qw "_NET_WM_STATE_STICKY" <<<"$state" || [[ $desktop == 4294967295 ]] ||
+    fail "not on every workspace: $state, desktop $desktop"
+  "$x11_query" property "$window" _NET_WM_WINDOW_TYPE | grep -qx "_NET_WM_WINDOW_TYPE_UTILITY" ||
     fail "not a utility window"
-  xprop -id "$window" WM_HINTS | grep -q "Client accepts input or input focus: False" ||
-    fail "the window takes the keyboard focus: $(xprop -id "$window" WM_HINTS)"
+  # WM_HINTS: the input hint (flag 1) is set, and says no.
+  mapfile -t hints < <("$x11_query" property "$window" WM_HINTS)
+  ((${hints[0]:-0} & 1)) && [[ ${hints[1]:-} == 0 ]] ||
+    fail "the window takes the keyboard focus: WM_HINTS ${hints[*]}"
   focused=$(xdotool getwindowfocus 2>/dev/null || echo none)
   [[ $focused != "$window" ]] || fail "the window took the focus when it mapped"
-  xprop -id "$window" _MOTIF_WM_HINTS | grep -q "0x2, 0x0, 0x0" || fail "the window is decorated"
+  # Motif hints: decorations given (flag 2), and none.
+  [[ $("$x11_query" property "$window" _MOTIF_WM_HINTS | sed -n '1p;3p' | tr '\n' ' ') == "2 0 " ]] ||
+    fail "the window is decorated"
   # The first time: the dog in the bottom right corner of the work area, 16 points from the edge.
   geometry
   [[ $((X + 48 + 128)) == $((screen_width - 16)) && $((Y + HEIGHT)) == "$screen_height" ]] ||
@@ -221,9 +214,9 @@ corners_without_compositor | corners_with_compositor)
     fail "the room above the dog is not see-through"
   if [[ $case == corners_with_compositor ]]; then
     # With a compositor the window is not cut to a shape: its alpha does the work.
-    xwininfo -shape -id "$window" | grep -q "No window shape defined" || fail "shaped with a compositor"
+    [[ $("$x11_query" shaped "$window") == unshaped ]] || fail "shaped with a compositor"
   elif [[ $case == corners_without_compositor ]]; then
-    xwininfo -shape -id "$window" | grep -q "Window shape extents" || fail "not shaped without a compositor"
+    [[ $("$x11_query" shaped "$window") == shaped ]] || fail "not shaped without a compositor"
   fi
   ;;
 

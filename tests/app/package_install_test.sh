@@ -29,10 +29,22 @@ else
 fi
 [[ $(basename "$deb") =~ ^tailwick_[0-9]+\.[0-9]+\.[0-9]+_amd64\.deb$ ]] || fail "named $(basename "$deb")"
 
-# What it needs: the libraries it links, each a package of Debian 12's archive.
+# What it needs: the package of every library the executables link is named in Depends (found
+# through this machine's libraries and dpkg's record of who installed them).
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libgtk-3-0 libcanberra-gtk3-0 libxi6 libcairo2 libpango-1.0-0 libx11-6; do
-  grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || fail "Depends lacks $needed: $depends"
+# The package names alone, one per line.
+depended=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
+dpkg-deb -x "$deb" "$root/unpacked"
+for executable in "$root"/unpacked/usr/bin/*; do
+  while read -r library; do
+    path=$(ldconfig -p | awk -v name="$library" '$1 == name { print $NF; exit }')
+    [[ -n $path ]] || fail "$library, linked by $(basename "$executable"), is not on this machine"
+    owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")" 2>/dev/null) ||
+      fail "no package owns $path"
+    owner=${owner%%:*}
+    grep -qxF "$owner" <<<"$depended" ||
+      fail "Depends lacks $owner (for $library of $(basename "$executable")): $depends"
+  done < <(readelf -d "$executable" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 done
 if compgen -G "/var/lib/apt/lists/*_Packages" >/dev/null; then
   apt-get install --simulate --no-install-recommends "$(realpath "$deb")" >"$root/apt.log" 2>&1 ||
@@ -74,7 +86,7 @@ pet=$!
 helpers+=($pet)
 for ((tick = 0; tick < 600; tick++)); do
   [[ -S $XDG_DATA_HOME/Tailwick/tailwick.sock ]] &&
-    xwininfo -root -tree | grep -q '"Tailwick"' && break
+    [[ -n $(xdotool search --onlyvisible --name '^Tailwick$' 2>/dev/null) ]] && break
   sleep 0.1
 done
 ((tick < 600)) || fail "the installed pet did not show its window: $(cat "$root/pet.log")"
