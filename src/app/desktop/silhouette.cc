@@ -22,26 +22,33 @@ Silhouette silhouetteOf(std::span<const std::uint8_t> pixels, int stride, int de
   if (pixels.size() < static_cast<std::size_t>(stride) * (height * scale - 1) + width * scale * 4) {
     return silhouette;
   }
-  const auto alphaAt = [&](int x, int y) {
-    std::uint32_t word;
-    std::memcpy(&word, pixels.data() + static_cast<std::size_t>(y) * stride + x * 4, 4);
-    return static_cast<std::uint8_t>(word >> 24);
-  };
-
-  std::vector<bool> row(width);
+  // Whether each point of the current row is covered: a tight pass over every device row of it,
+  // the part of a frame's cost that grows with the window.
+  std::vector<std::uint8_t> row(width);
+  std::vector<Rect> runs;
   // Rectangles of the rows above that may still grow downwards: those of the previous row.
   std::size_t openFrom = 0;
   for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      bool covered = false;
-      for (int dy = 0; dy < scale && !covered; ++dy) {
-        for (int dx = 0; dx < scale && !covered; ++dx) {
-          covered = alphaAt(x * scale + dx, y * scale + dy) >= threshold;
+    std::fill(row.begin(), row.end(), 0);
+    for (int dy = 0; dy < scale; ++dy) {
+      const std::uint8_t* line = pixels.data() + static_cast<std::size_t>(y * scale + dy) * stride;
+      if (scale == 1) {
+        for (int x = 0; x < width; ++x) {
+          std::uint32_t word;
+          std::memcpy(&word, line + x * 4, 4);
+          row[x] |= (word >> 24) >= threshold;
+        }
+        continue;
+      }
+      for (int x = 0; x < width; ++x) {
+        for (int dx = 0; dx < scale; ++dx) {
+          std::uint32_t word;
+          std::memcpy(&word, line + (x * scale + dx) * 4, 4);
+          row[x] |= (word >> 24) >= threshold;
         }
       }
-      row[x] = covered;
     }
-    std::vector<Rect> runs;
+    runs.clear();
     for (int x = 0; x < width;) {
       if (!row[x]) {
         ++x;

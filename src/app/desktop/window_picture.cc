@@ -107,9 +107,9 @@ void drawBubble(cairo_t* cr, const PictureSetting& setting, const PictureContent
   const int width = static_cast<int>(std::ceil(textWidth + 2 * bubble::kPaddingX));
   const int bodyHeight = static_cast<int>(std::ceil(logical.height + 2 * bubble::kPaddingY));
   const BubblePlacement place = placeBubble(
-      width, bodyHeight, bubble::kTailHeight, static_cast<int>(bubble::kRadius + bubble::kTailHalfWidth),
-      setting.layout, setting.windowOrigin, static_cast<int>(std::lround(content.springX)),
-      setting.workArea);
+      width, bodyHeight, bubble::kTailHeight,
+      static_cast<int>(bubble::kRadius + bubble::kTailHalfWidth), setting.layout,
+      setting.windowOrigin, static_cast<int>(std::lround(content.springX)), setting.workArea);
 
   CairoSaved saved(cr);
   const double half = bubble::kOutline / 2;
@@ -146,8 +146,8 @@ void drawName(cairo_t* cr, const PictureSetting& setting, const std::string& nam
   pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
   PangoRectangle ink{}, logical{};
   pango_layout_get_pixel_extents(layout.get(), &ink, &logical);
-  const double width = std::min<double>(logical.width + 2 * nameplate::kPaddingX,
-                                        setting.layout.width);
+  const double width =
+      std::min<double>(logical.width + 2 * nameplate::kPaddingX, setting.layout.width);
   const double height = logical.height + 2 * nameplate::kPaddingY;
   const Rect& dog = setting.layout.dog;
   const double x = dog.x + (dog.width - width) / 2;
@@ -166,8 +166,8 @@ void drawName(cairo_t* cr, const PictureSetting& setting, const std::string& nam
 
 CairoSurface composePicture(const PictureSetting& setting, const PictureContent& content) {
   const int scale = std::max(1, setting.scale);
-  CairoSurface picture(cairo_image_surface_create(
-      CAIRO_FORMAT_ARGB32, setting.layout.width * scale, setting.layout.height * scale));
+  CairoSurface picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, setting.layout.width * scale,
+                                                  setting.layout.height * scale));
   if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   cairo_surface_set_device_scale(picture.get(), scale, scale);
 
@@ -198,6 +198,7 @@ void flattenForShape(cairo_surface_t* picture, const Silhouette& silhouette, int
   };
   const auto opaque = [](std::uint32_t word) {
     const std::uint32_t alpha = word >> 24;
+    if (alpha == 0xFF) return word;  // most of the dog: nothing to undo
     if (alpha == 0) return std::uint32_t{0};
     std::uint32_t out = 0xFF000000u;
     for (int shift = 0; shift < 24; shift += 8) {
