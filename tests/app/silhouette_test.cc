@@ -60,6 +60,21 @@ TEST(Silhouette, APointIsCoveredWhenAnyOfItsDevicePixelsIs) {
   EXPECT_EQ(shape.rects, expected);
 }
 
+TEST(Silhouette, FindsCoveredPixelsAtEitherEndOfBlankStretches) {
+  // Odd and even widths, the covered pixel first, last, or alone in the middle.
+  const Picture picture({
+      "9000000",
+      "0000009",
+      "0009000",
+      "0000000",
+      "1000001",  // faint, under the threshold
+  });
+  const std::vector<Rect> expected = {{0, 0, 1, 1}, {6, 1, 1, 1}, {3, 2, 1, 1}};
+  EXPECT_EQ(picture.at(1, 128).rects, expected);
+  const Picture wide({"00000090", "00000000"});
+  EXPECT_EQ(wide.at(2, 128).rects, (std::vector<Rect>{{3, 0, 1, 1}}));
+}
+
 TEST(Silhouette, NothingForAnEmptyOrImpossiblePicture) {
   const Picture empty({"000", "000"});
   EXPECT_TRUE(empty.at(1, 1).rects.empty());

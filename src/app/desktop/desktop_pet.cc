@@ -222,15 +222,17 @@ void DesktopPet::drawFrame() {
   const int stride = cairo_image_surface_get_stride(picture.get());
   const int width = cairo_image_surface_get_width(picture.get());
   const int height = cairo_image_surface_get_height(picture.get());
-  Silhouette input = profile.clickThrough
-                         ? Silhouette{}
-                         : silhouetteOf(pixels, stride, width, height, scale, kInputAlpha);
+  std::optional<Silhouette> input;
+  if (window_->inputShapeDue(now)) {
+    input = profile.clickThrough ? Silhouette{}
+                                 : silhouetteOf(pixels, stride, width, height, scale, kInputAlpha);
+    lastInput_ = *input;
+  }
   Silhouette bounding;
   if (!window_->composited()) {
     bounding = silhouetteOf(pixels, stride, width, height, scale, kShapeAlpha);
     flattenForShape(picture.get(), bounding, scale);
   }
-  lastInput_ = input;
   window_->show(std::move(picture), profile.opacity, bounding, input, now);
 }
 

@@ -13,6 +13,8 @@ constexpr auto kInputShapeInterval = std::chrono::milliseconds(100);
 // Where no window manager keeps the window above, it raises itself this often. (Visibility events
 // cannot tell: an RGBA window without a compositor is redirected by the server and never learns
 // it is covered. Raising a window already on top changes nothing.)
+// The monitors' work areas are asked for again after this long (a panel may come or go).
+constexpr auto kWorkAreaLifetime = std::chrono::seconds(1);
 constexpr auto kRaiseInterval = std::chrono::milliseconds(1000);
 
 CairoRegion regionOf(const Silhouette& silhouette) {
@@ -122,8 +124,12 @@ void PetWindow::applyShape(bool bounding, const Silhouette& silhouette) {
   }
 }
 
+bool PetWindow::inputShapeDue(Clock::time_point now) const {
+  return !inputShown_ || now - inputShownAt_ >= kInputShapeInterval;
+}
+
 void PetWindow::show(CairoSurface picture, double opacity, const Silhouette& bounding,
-                     const Silhouette& input, Clock::time_point now) {
+                     const std::optional<Silhouette>& input, Clock::time_point now) {
   picture_ = std::move(picture);
   opacity_ = opacity;
   if (composited()) {
@@ -135,10 +141,11 @@ void PetWindow::show(CairoSurface picture, double opacity, const Silhouette& bou
     applyShape(true, bounding);
     boundingShown_ = bounding;
   }
-  if ((!inputShown_ || *inputShown_ != input) &&
-      (!inputShown_ || now - inputShownAt_ >= kInputShapeInterval)) {
-    applyShape(false, input);
-    inputShown_ = input;
+  if (input && inputShapeDue(now)) {
+    if (!inputShown_ || *inputShown_ != *input) {
+      applyShape(false, *input);
+      inputShown_ = *input;
+    }
     inputShownAt_ = now;
   }
   if (!gtk_widget_get_visible(window_)) {
@@ -148,14 +155,27 @@ void PetWindow::show(CairoSurface picture, double opacity, const Silhouette& bou
   gtk_widget_queue_draw(window_);
 }
 
-std::vector<Rect> PetWindow::workAreas() const {
+const std::vector<PetWindow::MonitorArea>& PetWindow::monitorAreas() const {
+  const auto now = std::chrono::steady_clock::now();
+  if (monitorAreasAt_ && now - *monitorAreasAt_ < kWorkAreaLifetime) return monitorAreas_;
+  monitorAreasAt_ = now;
+  monitorAreas_.clear();
   GdkDisplay* display = gtk_widget_get_display(window_);
-  std::vector<Rect> areas;
   for (int index = 0; index < gdk_display_get_n_monitors(display); ++index) {
-    GdkRectangle area{};
-    gdk_monitor_get_workarea(gdk_display_get_monitor(display, index), &area);
-    if (area.width > 0 && area.height > 0)
-      areas.push_back({area.x, area.y, area.width, area.height});
+    GdkMonitor* monitor = gdk_display_get_monitor(display, index);
+    GdkRectangle geometry{}, area{};
+    gdk_monitor_get_geometry(monitor, &geometry);
+    gdk_monitor_get_workarea(monitor, &area);
+    monitorAreas_.push_back({{geometry.x, geometry.y, geometry.width, geometry.height},
+                             {area.x, area.y, area.width, area.height}});
+  }
+  return monitorAreas_;
+}
+
+std::vector<Rect> PetWindow::workAreas() const {
+  std::vector<Rect> areas;
+  for (const MonitorArea& entry : monitorAreas()) {
+    if (entry.workArea.width > 0 && entry.workArea.height > 0) areas.push_back(entry.workArea);
   }
   return areas;
 }
@@ -164,9 +184,13 @@ std::optional<Rect> PetWindow::workAreaAt(Point point) const {
   GdkDisplay* display = gtk_widget_get_display(window_);
   GdkMonitor* monitor = gdk_display_get_monitor_at_point(display, point.x, point.y);
   if (!monitor) return std::nullopt;
-  GdkRectangle area{};
-  gdk_monitor_get_workarea(monitor, &area);
-  return Rect{area.x, area.y, area.width, area.height};
+  GdkRectangle geometry{};
+  gdk_monitor_get_geometry(monitor, &geometry);
+  const Rect wanted{geometry.x, geometry.y, geometry.width, geometry.height};
+  for (const MonitorArea& entry : monitorAreas()) {
+    if (entry.monitor == wanted) return entry.workArea;
+  }
+  return std::nullopt;
 }
 
 gboolean PetWindow::onDraw(GtkWidget*, cairo_t* cr, gpointer data) {
@@ -237,6 +261,7 @@ gboolean PetWindow::onRaiseTimer(gpointer data) {
 
 void PetWindow::onScreenChanged(GdkScreen*, gpointer data) {
   auto* self = static_cast<PetWindow*>(data);
+  self->monitorAreasAt_.reset();
   if (self->handlers_.screenChanged) self->handlers_.screenChanged();
 }
 

@@ -57,14 +57,20 @@ class PetWindow {
   // window wholly onto the screen, so the corner is asked for again once the new size is in.
   void resize(const WindowLayout& layout, Point origin);
 
-  // Shows `picture` (premultiplied ARGB32 at the scale factor) with `opacity` where a compositor
-  // can show it. `input` is where clicks are taken; `bounding`, without a compositor, what is
-  // drawn at all. Both are applied when they changed: the bounding shape at once (the picture
-  // needs it), the input shape at most ten times a second.
-  void show(CairoSurface picture, double opacity, const Silhouette& bounding,
-            const Silhouette& input, Clock::time_point now);
+  // Whether a new input shape would be taken at `now` (at most ten times a second), so the caller
+  // works one out only then.
+  bool inputShapeDue(Clock::time_point now) const;
 
-  // The work areas of all monitors, and the one holding `point` (or the nearest).
+  // Shows `picture` (premultiplied ARGB32 at the scale factor) with `opacity` where a compositor
+  // can show it. `bounding`, without a compositor, is what is drawn at all, applied at once when
+  // it changed (the picture needs it). `input`, where clicks are taken, is applied when given and
+  // changed.
+  void show(CairoSurface picture, double opacity, const Silhouette& bounding,
+            const std::optional<Silhouette>& input, Clock::time_point now);
+
+  // The work areas of all monitors, and the one holding `point` (or the nearest). Asking the
+  // display server for them costs a round trip each, so they are kept for a second, and renewed
+  // at once when the monitors change.
   std::vector<Rect> workAreas() const;
   std::optional<Rect> workAreaAt(Point point) const;
 
@@ -82,6 +88,12 @@ class PetWindow {
 
   void applyShape(bool bounding, const Silhouette& silhouette);
 
+  struct MonitorArea {
+    Rect monitor;
+    Rect workArea;
+  };
+  const std::vector<MonitorArea>& monitorAreas() const;
+
   GtkWidget* window_ = nullptr;
   Handlers handlers_;
   WindowLayout layout_;
@@ -94,6 +106,8 @@ class PetWindow {
   std::optional<Silhouette> inputShown_;
   Clock::time_point inputShownAt_{};
   guint raiseTimer_ = 0;
+  mutable std::vector<MonitorArea> monitorAreas_;
+  mutable std::optional<std::chrono::steady_clock::time_point> monitorAreasAt_;
   std::vector<gulong> screenHandlers_;
 };
 

@@ -22,40 +22,50 @@ Silhouette silhouetteOf(std::span<const std::uint8_t> pixels, int stride, int de
   if (pixels.size() < static_cast<std::size_t>(stride) * (height * scale - 1) + width * scale * 4) {
     return silhouette;
   }
-  // Whether each point of the current row is covered: a tight pass over every device row of it,
-  // the part of a frame's cost that grows with the window.
+  const auto alphaAt = [](const std::uint8_t* line, int x) {
+    std::uint32_t word;
+    std::memcpy(&word, line + static_cast<std::size_t>(x) * 4, 4);
+    return word >> 24;
+  };
+  const auto blankPair = [](const std::uint8_t* line, int x) {
+    std::uint64_t words;
+    std::memcpy(&words, line + static_cast<std::size_t>(x) * 4, 8);
+    return words == 0;
+  };
+  // Whether each point of the current row is covered. Most of a window is blank (transparent
+  // pixels are all-zero words): those stretches at either end of a device row are passed over
+  // two pixels at a time, and only the rest is looked at pixel by pixel. The row's marks are
+  // cleared as its runs are read.
+  const int deviceRowWidth = width * scale;
   std::vector<std::uint8_t> row(width);
   std::vector<Rect> runs;
   // Rectangles of the rows above that may still grow downwards: those of the previous row.
   std::size_t openFrom = 0;
   for (int y = 0; y < height; ++y) {
-    std::fill(row.begin(), row.end(), 0);
+    // Points [lo, hi) of this row may be covered; the row array is clean outside them.
+    int lo = width, hi = 0;
     for (int dy = 0; dy < scale; ++dy) {
       const std::uint8_t* line = pixels.data() + static_cast<std::size_t>(y * scale + dy) * stride;
-      if (scale == 1) {
-        for (int x = 0; x < width; ++x) {
-          std::uint32_t word;
-          std::memcpy(&word, line + x * 4, 4);
-          row[x] |= (word >> 24) >= threshold;
-        }
-        continue;
+      int from = 0;
+      while (from + 2 <= deviceRowWidth && blankPair(line, from)) from += 2;
+      int to = deviceRowWidth;
+      while (to - 2 >= from && blankPair(line, to - 2)) to -= 2;
+      for (int x = from; x < to; ++x) {
+        if (alphaAt(line, x) >= threshold) row[x / scale] = 1;
       }
-      for (int x = 0; x < width; ++x) {
-        for (int dx = 0; dx < scale; ++dx) {
-          std::uint32_t word;
-          std::memcpy(&word, line + (x * scale + dx) * 4, 4);
-          row[x] |= (word >> 24) >= threshold;
-        }
+      if (from < to) {
+        lo = std::min(lo, from / scale);
+        hi = std::max(hi, std::min(width, (to + scale - 1) / scale));
       }
     }
     runs.clear();
-    for (int x = 0; x < width;) {
+    for (int x = lo; x < hi;) {
       if (!row[x]) {
         ++x;
         continue;
       }
       const int start = x;
-      while (x < width && row[x]) ++x;
+      while (x < hi && row[x]) row[x++] = 0;
       runs.push_back({start, y, x - start, 1});
     }
     // The same runs as the row above: the open rectangles grow by one row.
