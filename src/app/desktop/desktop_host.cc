@@ -24,7 +24,8 @@ constexpr char kDisplayLost[] = "tailwick-pet: the connection to the display was
 // it tidies up as a crash would (with calls safe at any moment), says so and ends.
 int onDisplayLost(Display*) {
   emergency::run();
-  [[maybe_unused]] const ssize_t ignored = ::write(STDERR_FILENO, kDisplayLost, sizeof kDisplayLost - 1);
+  [[maybe_unused]] const ssize_t ignored =
+      ::write(STDERR_FILENO, kDisplayLost, sizeof kDisplayLost - 1);
   ::_exit(1);
 }
 
@@ -46,11 +47,13 @@ Status openDesktop() {
     return Error{"no display to show the pet on (neither DISPLAY nor WAYLAND_DISPLAY is set)"};
   }
   g_set_prgname("tailwick");
-  gdk_set_program_class("Tailwick");
   gdk_set_allowed_backends("x11,wayland");
   if (!gtk_init_check(nullptr, nullptr)) {
     return Error{"cannot open the display " + (x11.empty() ? wayland : x11)};
   }
+  // After the start: GTK's own start replaces an earlier class without freeing it. Windows take
+  // the class when they are made.
+  gdk_set_program_class("Tailwick");
   return success();
 }
 
