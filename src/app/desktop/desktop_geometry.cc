@@ -92,8 +92,8 @@ BubblePlacement placeBubble(int width, int bodyHeight, int tailHeight, int corne
   placement.body.x = holdIn(dogCentre - width / 2, low, high);
   placement.tailTipY = layout.headTopY();
   placement.body.y = std::max(0, placement.tailTipY - tailHeight - bodyHeight);
-  placement.tailX = holdIn(dogCentre, placement.body.x + cornerRoom,
-                           placement.body.right() - cornerRoom);
+  placement.tailX =
+      holdIn(dogCentre, placement.body.x + cornerRoom, placement.body.right() - cornerRoom);
   return placement;
 }
 

@@ -212,7 +212,7 @@ void DesktopPet::drawFrame() {
   }
   PictureSetting setting{layout, scale, window_->origin(),
                          window_->workAreaAt(feetOf(window_->origin(), layout))};
-  CairoSurface picture = composePicture(setting, content);
+  CairoSurface picture = composePicture(setting, content, std::move(spare_));
   if (!picture) return;
 
   const std::span<const std::uint8_t> pixels(
@@ -233,7 +233,7 @@ void DesktopPet::drawFrame() {
     bounding = silhouetteOf(pixels, stride, width, height, scale, kShapeAlpha);
     flattenForShape(picture.get(), bounding, scale);
   }
-  window_->show(std::move(picture), profile.opacity, bounding, input, now);
+  spare_ = window_->show(std::move(picture), profile.opacity, bounding, input, now);
 }
 
 void DesktopPet::onPress(const GdkEventButton& event) {

@@ -18,8 +18,8 @@
 #include <string>
 
 #include "desktop/desktop_geometry.h"
-#include "desktop/global_input.h"
 #include "desktop/glib_event_source.h"
+#include "desktop/global_input.h"
 #include "desktop/hook_status_window.h"
 #include "desktop/pet_window.h"
 #include "desktop/sound_player.h"
@@ -92,6 +92,7 @@ class DesktopPet {
   std::unique_ptr<GLibEventSource> source_;
   Pointer pointer_;
   Silhouette lastInput_;
+  CairoSurface spare_;  // the picture shown before the current one, drawn on again
   std::optional<Point> savedFeet_;
   bool redraw_ = true;
   bool running_ = false;

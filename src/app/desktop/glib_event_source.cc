@@ -34,8 +34,8 @@ struct GLibEventSource::Glue {
   static gboolean prepare(GSource* source, gint* timeout) {
     Glue* glue = of(source);
     glue->syncDescriptors();
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(glue->owner->deadline_() -
-                                                                   Clock::now());
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(glue->owner->deadline_() - Clock::now());
     *timeout = static_cast<gint>(std::clamp<long long>(left.count(), 0, 60'000));
     return *timeout == 0;
   }
@@ -65,8 +65,8 @@ struct GLibEventSource::Glue {
   static GSourceFuncs functions;
 };
 
-GSourceFuncs GLibEventSource::Glue::functions = {prepare, check, dispatch, finalize, nullptr,
-                                                 nullptr};
+GSourceFuncs GLibEventSource::Glue::functions = {prepare,  check,   dispatch,
+                                                 finalize, nullptr, nullptr};
 
 GLibEventSource::GLibEventSource(EventManager& events, Deadline deadline,
                                  std::function<void()> onDeadline)

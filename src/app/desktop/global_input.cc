@@ -95,9 +95,9 @@ void GlobalInput::readEvents() {
       XIButtonState buttons{};
       XIModifierState modifiers{};
       XIGroupState group{};
-      const bool found = XIQueryPointer(display_, device, DefaultRootWindow(display_), &root,
-                                        &child, &rootX, &rootY, &windowX, &windowY, &buttons,
-                                        &modifiers, &group);
+      const bool found =
+          XIQueryPointer(display_, device, DefaultRootWindow(display_), &root, &child, &rootX,
+                         &rootY, &windowX, &windowY, &buttons, &modifiers, &group);
       if (buttons.mask) XFree(buttons.mask);
       if (found && handlers_.buttonPressed) {
         handlers_.buttonPressed({static_cast<int>(rootX), static_cast<int>(rootY)});

@@ -55,8 +55,8 @@ void HookStatusWindow::open() {
     gtk_grid_attach(GTK_GRID(grid), cell(status.tool, false, false), 0, row, 1, 1);
     gtk_grid_attach(GTK_GRID(grid), cell(status.detected, false, false), 1, row, 1, 1);
     gtk_grid_attach(GTK_GRID(grid), cell(status.hooks, false, false), 2, row, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid), cell(status.fix, false, status.fix != kNothingToFix), 3, row,
-                    1, 1);
+    gtk_grid_attach(GTK_GRID(grid), cell(status.fix, false, status.fix != kNothingToFix), 3, row, 1,
+                    1);
     ++row;
   }
   gtk_grid_attach(GTK_GRID(grid), cell("tailwick-cli: " + cliPath, false, true), 0, row, 4, 1);

@@ -38,8 +38,7 @@ GtkWidget* buildMenu(const std::vector<MenuEntry>& entries) {
       gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), buildMenu(entry.submenu));
     } else if (entry.action) {
       g_signal_connect_data(item, "activate", G_CALLBACK(onActivate),
-                            new std::function<void()>(entry.action), deleteAction,
-                            GConnectFlags{});
+                            new std::function<void()>(entry.action), deleteAction, GConnectFlags{});
     }
     gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
   }
@@ -84,13 +83,12 @@ std::vector<MenuEntry> petMenuEntries(const FocusSnapshot& focus,
   if (!dueReminders.empty()) entries.push_back({});
   for (const ReminderItem& reminder : dueReminders) {
     const Uuid id = reminder.id;
-    entries.push_back(
-        {"Due: " + reminder.title,
-         nullptr,
-         {{"Mark done", [done = actions.completeReminder, id] { done(id); }, {}},
-          {"Snooze " + std::to_string(kMenuSnoozeMinutes) + " minutes",
-           [snooze = actions.snoozeReminder, id] { snooze(id); },
-           {}}}});
+    entries.push_back({"Due: " + reminder.title,
+                       nullptr,
+                       {{"Mark done", [done = actions.completeReminder, id] { done(id); }, {}},
+                        {"Snooze " + std::to_string(kMenuSnoozeMinutes) + " minutes",
+                         [snooze = actions.snoozeReminder, id] { snooze(id); },
+                         {}}}});
   }
   entries.push_back({});
   entries.push_back({"Save pup card", actions.savePupCard, {}});

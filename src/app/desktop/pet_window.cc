@@ -18,12 +18,12 @@ constexpr auto kWorkAreaLifetime = std::chrono::seconds(1);
 constexpr auto kRaiseInterval = std::chrono::milliseconds(1000);
 
 CairoRegion regionOf(const Silhouette& silhouette) {
-  CairoRegion region(cairo_region_create());
-  for (const Rect& r : silhouette.rects) {
-    const cairo_rectangle_int_t rectangle{r.x, r.y, r.width, r.height};
-    cairo_region_union_rectangle(region.get(), &rectangle);
-  }
-  return region;
+  // Made from all the rectangles at once: adding them one by one costs a union each.
+  std::vector<cairo_rectangle_int_t> rectangles;
+  rectangles.reserve(silhouette.rects.size());
+  for (const Rect& r : silhouette.rects) rectangles.push_back({r.x, r.y, r.width, r.height});
+  return CairoRegion(
+      cairo_region_create_rectangles(rectangles.data(), static_cast<int>(rectangles.size())));
 }
 
 }  // namespace
@@ -128,9 +128,9 @@ bool PetWindow::inputShapeDue(Clock::time_point now) const {
   return !inputShown_ || now - inputShownAt_ >= kInputShapeInterval;
 }
 
-void PetWindow::show(CairoSurface picture, double opacity, const Silhouette& bounding,
-                     const std::optional<Silhouette>& input, Clock::time_point now) {
-  picture_ = std::move(picture);
+CairoSurface PetWindow::show(CairoSurface picture, double opacity, const Silhouette& bounding,
+                             const std::optional<Silhouette>& input, Clock::time_point now) {
+  CairoSurface previous = std::exchange(picture_, std::move(picture));
   opacity_ = opacity;
   if (composited()) {
     if (boundingShown_) {
@@ -153,6 +153,7 @@ void PetWindow::show(CairoSurface picture, double opacity, const Silhouette& bou
     gtk_window_move(GTK_WINDOW(window_), origin_.x, origin_.y);
   }
   gtk_widget_queue_draw(window_);
+  return previous;
 }
 
 const std::vector<PetWindow::MonitorArea>& PetWindow::monitorAreas() const {

@@ -65,8 +65,9 @@ class PetWindow {
   // can show it. `bounding`, without a compositor, is what is drawn at all, applied at once when
   // it changed (the picture needs it). `input`, where clicks are taken, is applied when given and
   // changed.
-  void show(CairoSurface picture, double opacity, const Silhouette& bounding,
-            const std::optional<Silhouette>& input, Clock::time_point now);
+  // Returns the picture shown before, for the caller to draw the next one on.
+  CairoSurface show(CairoSurface picture, double opacity, const Silhouette& bounding,
+                    const std::optional<Silhouette>& input, Clock::time_point now);
 
   // The work areas of all monitors, and the one holding `point` (or the nearest). Asking the
   // display server for them costs a round trip each, so they are kept for a second, and renewed

@@ -50,8 +50,12 @@ Silhouette silhouetteOf(std::span<const std::uint8_t> pixels, int stride, int de
       while (from + 2 <= deviceRowWidth && blankPair(line, from)) from += 2;
       int to = deviceRowWidth;
       while (to - 2 >= from && blankPair(line, to - 2)) to -= 2;
-      for (int x = from; x < to; ++x) {
-        if (alphaAt(line, x) >= threshold) row[x / scale] = 1;
+      if (scale == 1) {
+        for (int x = from; x < to; ++x) row[x] |= alphaAt(line, x) >= threshold;
+      } else {
+        for (int x = from; x < to; ++x) {
+          if (alphaAt(line, x) >= threshold) row[x / scale] = 1;
+        }
       }
       if (from < to) {
         lo = std::min(lo, from / scale);

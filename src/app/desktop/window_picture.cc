@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "desktop/silhouette.h"
@@ -140,34 +141,86 @@ void drawBubble(cairo_t* cr, const PictureSetting& setting, const PictureContent
   pango_cairo_show_layout(cr, layout.get());
 }
 
-void drawName(cairo_t* cr, const PictureSetting& setting, const std::string& name) {
-  GObjectPtr<PangoLayout> layout = makeLayout(cr, nameplate::kFont, name);
-  pango_layout_set_width(layout.get(), setting.layout.width * PANGO_SCALE);
+// The nameplate drawn once for its name, width and scale, and kept: laying out its text is most
+// of its cost, and it is the same frame after frame.
+struct Nameplate {
+  std::string name;
+  int maxWidth = 0;
+  int scale = 0;
+  CairoSurface surface;
+  double width = 0;
+  double height = 0;
+};
+
+Nameplate makeNameplate(const std::string& name, int maxWidth, int scale) {
+  Nameplate plate{name, maxWidth, scale, nullptr, 0, 0};
+  // Measured on a scratch surface first, then drawn on one of its own size.
+  CairoSurface scratch(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1));
+  cairo_surface_set_device_scale(scratch.get(), scale, scale);
+  CairoContext measuring(cairo_create(scratch.get()));
+  GObjectPtr<PangoLayout> layout = makeLayout(measuring.get(), nameplate::kFont, name);
+  pango_layout_set_width(layout.get(), maxWidth * PANGO_SCALE);
   pango_layout_set_ellipsize(layout.get(), PANGO_ELLIPSIZE_END);
   PangoRectangle ink{}, logical{};
   pango_layout_get_pixel_extents(layout.get(), &ink, &logical);
-  const double width =
-      std::min<double>(logical.width + 2 * nameplate::kPaddingX, setting.layout.width);
-  const double height = logical.height + 2 * nameplate::kPaddingY;
-  const Rect& dog = setting.layout.dog;
-  const double x = dog.x + (dog.width - width) / 2;
-  const double y = dog.bottom() + nameplate::kGapBelowDog;
+  plate.width = std::min<double>(logical.width + 2 * nameplate::kPaddingX, maxWidth);
+  plate.height = logical.height + 2 * nameplate::kPaddingY;
 
+  plate.surface.reset(cairo_image_surface_create(
+      CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(plate.width * scale)),
+      static_cast<int>(std::ceil(plate.height * scale))));
+  if (cairo_surface_status(plate.surface.get()) != CAIRO_STATUS_SUCCESS) {
+    plate.surface.reset();
+    return plate;
+  }
+  cairo_surface_set_device_scale(plate.surface.get(), scale, scale);
+  CairoContext cr(cairo_create(plate.surface.get()));
+  pango_cairo_update_layout(cr.get(), layout.get());
+  roundedRectangle(cr.get(), 0, 0, plate.width, plate.height, plate.height / 2);
+  setColour(cr.get(), nameplate::kPill);
+  cairo_fill(cr.get());
+  setColour(cr.get(), nameplate::kText);
+  cairo_move_to(cr.get(), nameplate::kPaddingX, nameplate::kPaddingY - logical.y);
+  pango_cairo_show_layout(cr.get(), layout.get());
+  return plate;
+}
+
+void drawName(cairo_t* cr, const PictureSetting& setting, const std::string& name) {
+  // One pet window per thread, on GTK's thread.
+  thread_local std::optional<Nameplate> kept;
+  const int scale = std::max(1, setting.scale);
+  if (!kept || kept->name != name || kept->maxWidth != setting.layout.width ||
+      kept->scale != scale) {
+    kept = makeNameplate(name, setting.layout.width, scale);
+  }
+  if (!kept->surface) return;
+  const Rect& dog = setting.layout.dog;
+  // On whole points, so the text stays as sharp as it was drawn.
+  const double x = std::round(dog.x + (dog.width - kept->width) / 2);
+  const double y = dog.bottom() + nameplate::kGapBelowDog;
   CairoSaved saved(cr);
-  roundedRectangle(cr, x, y, width, height, height / 2);
-  setColour(cr, nameplate::kPill);
-  cairo_fill(cr);
-  setColour(cr, nameplate::kText);
-  cairo_move_to(cr, x + nameplate::kPaddingX, y + nameplate::kPaddingY - logical.y);
-  pango_cairo_show_layout(cr, layout.get());
+  cairo_set_source_surface(cr, kept->surface.get(), x, y);
+  cairo_paint(cr);
 }
 
 }  // namespace
 
-CairoSurface composePicture(const PictureSetting& setting, const PictureContent& content) {
+CairoSurface composePicture(const PictureSetting& setting, const PictureContent& content,
+                            CairoSurface spare) {
   const int scale = std::max(1, setting.scale);
-  CairoSurface picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, setting.layout.width * scale,
-                                                  setting.layout.height * scale));
+  const int width = setting.layout.width * scale;
+  const int height = setting.layout.height * scale;
+  CairoSurface picture;
+  if (spare && cairo_image_surface_get_width(spare.get()) == width &&
+      cairo_image_surface_get_height(spare.get()) == height) {
+    picture = std::move(spare);
+    cairo_surface_flush(picture.get());
+    std::memset(cairo_image_surface_get_data(picture.get()), 0,
+                static_cast<std::size_t>(cairo_image_surface_get_stride(picture.get())) * height);
+    cairo_surface_mark_dirty(picture.get());
+  } else {
+    picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
+  }
   if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   cairo_surface_set_device_scale(picture.get(), scale, scale);
 
@@ -210,34 +263,89 @@ void flattenForShape(cairo_surface_t* picture, const Silhouette& silhouette, int
   // Nearly transparent pixels of a covered point take the point's strongest colour.
   constexpr std::uint32_t kOwnColourAlpha = 128;
 
-  std::vector<std::uint32_t> flat(static_cast<std::size_t>(width) * height, 0);
-  for (const Rect& r : silhouette.rects) {
-    for (int py = r.y; py < r.bottom(); ++py) {
-      for (int px = r.x; px < r.right(); ++px) {
+  const auto blankPair = [](const std::uint8_t* line, int x) {
+    std::uint64_t words;
+    std::memcpy(&words, line + static_cast<std::size_t>(x) * 4, 8);
+    return words == 0;
+  };
+  const auto setWord = [&](int x, int y, std::uint32_t word) {
+    std::memcpy(data + static_cast<std::size_t>(y) * stride + x * 4, &word, 4);
+  };
+
+  // Blanks the pixels of device row y in [from, to) that are not blank already.
+  const auto clearStretch = [&](int y, int from, int to) {
+    for (int x = from; x < to; ++x) {
+      if (wordAt(x, y) != 0) setWord(x, y, 0);
+    }
+  };
+  // One row of points, covered by `runs` (left to right), in place.
+  const auto flattenRow = [&](int py, std::span<const Rect> runs) {
+    const int top = py * scale, bottom = std::min(top + scale, height);
+    for (const Rect& run : runs) {
+      if (scale == 1) {
+        // A point is its one pixel, its own strongest: each pixel becomes its opaque colour
+        // (and a fully opaque one stays as it is).
+        for (int x = std::max(run.x, 0); x < std::min(run.right(), width); ++x) {
+          const std::uint32_t word = wordAt(x, top);
+          if ((word >> 24) != 0xFF) setWord(x, top, opaque(word));
+        }
+        continue;
+      }
+      for (int px = std::max(run.x, 0); px < run.right() && (px + 1) * scale <= width; ++px) {
+        const int left = px * scale, right = left + scale;
         std::uint32_t strongest = 0;
-        for (int dy = 0; dy < scale; ++dy) {
-          for (int dx = 0; dx < scale; ++dx) {
-            const int x = px * scale + dx, y = py * scale + dy;
-            if (x < width && y < height && (wordAt(x, y) >> 24) > (strongest >> 24)) {
-              strongest = wordAt(x, y);
-            }
+        for (int y = top; y < bottom; ++y) {
+          for (int x = left; x < right; ++x) {
+            if ((wordAt(x, y) >> 24) > (strongest >> 24)) strongest = wordAt(x, y);
           }
         }
         const std::uint32_t fallback = opaque(strongest);
-        for (int dy = 0; dy < scale; ++dy) {
-          for (int dx = 0; dx < scale; ++dx) {
-            const int x = px * scale + dx, y = py * scale + dy;
-            if (x >= width || y >= height) continue;
+        for (int y = top; y < bottom; ++y) {
+          for (int x = left; x < right; ++x) {
             const std::uint32_t word = wordAt(x, y);
-            flat[static_cast<std::size_t>(y) * width + x] =
-                (word >> 24) >= kOwnColourAlpha ? opaque(word) : fallback;
+            setWord(x, y, (word >> 24) >= kOwnColourAlpha ? opaque(word) : fallback);
           }
         }
       }
     }
-  }
-  for (int y = 0; y < height; ++y) {
-    std::memcpy(data + static_cast<std::size_t>(y) * stride, flat.data() + y * width, width * 4);
+    // Everything else becomes transparent black. Most of it is already: blank stretches at
+    // either end of a row are passed over two pixels at a time.
+    for (int y = top; y < bottom; ++y) {
+      const std::uint8_t* line = data + static_cast<std::size_t>(y) * stride;
+      int from = 0;
+      while (from + 2 <= width && blankPair(line, from)) from += 2;
+      int to = width;
+      while (to - 2 >= from && blankPair(line, to - 2)) to -= 2;
+      int gapFrom = 0;
+      for (const Rect& run : runs) {
+        clearStretch(y, std::max(from, gapFrom), std::min(to, run.x * scale));
+        gapFrom = run.right() * scale;
+      }
+      clearStretch(y, std::max(from, gapFrom), to);
+    }
+  };
+
+  // The silhouette comes in bands of equal rows, as silhouetteOf makes it: each band's runs are
+  // consecutive rectangles of the same top and height, left to right, and bands go top to bottom.
+  const std::vector<Rect>& rects = silhouette.rects;
+  const int rows = (height + scale - 1) / scale;
+  std::size_t at = 0;
+  for (int py = 0; py < rows;) {
+    while (at < rects.size() && rects[at].bottom() <= py) ++at;  // out of order: passed over
+    std::size_t end = at;
+    int bandEnd = rows;
+    if (at < rects.size() && rects[at].y <= py) {
+      while (end < rects.size() && rects[end].y == rects[at].y &&
+             rects[end].height == rects[at].height) {
+        ++end;
+      }
+      bandEnd = std::min(rows, rects[at].bottom());
+    } else if (at < rects.size()) {
+      bandEnd = std::min(rows, rects[at].y);
+    }
+    const std::span<const Rect> runs(rects.data() + at, end - at);
+    for (; py < bandEnd; ++py) flattenRow(py, runs);
+    at = end;
   }
   cairo_surface_mark_dirty(picture);
 }

@@ -33,8 +33,11 @@ struct PictureSetting {
 };
 
 // A premultiplied ARGB32 surface of the window's size in device pixels (its device scale set to
-// `scale`); a null surface when cairo could not make one.
-CairoSurface composePicture(const PictureSetting& setting, const PictureContent& content);
+// `scale`); a null surface when cairo could not make one. `spare`, an earlier picture no longer
+// shown, is cleared and drawn on again when it has the size: a new surface every frame would
+// cost fresh memory, faulted in page by page.
+CairoSurface composePicture(const PictureSetting& setting, const PictureContent& content,
+                            CairoSurface spare = nullptr);
 
 // For a window without a compositor, which shows every pixel it has as opaque and only those
 // inside its bounding shape, `silhouette` (drawn at `scale`): the pixels of each covered point
