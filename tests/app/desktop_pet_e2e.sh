@@ -88,7 +88,7 @@ start_display() {
 }
 compositor_running() { "$x11_query" compositor; }
 
-pet_window() { xdotool search --onlyvisible --classname '^tailwick$' 2>/dev/null | head -n 1; }
+pet_window() { xdotool search --onlyvisible --classname '^tailwick$' 2>/dev/null | sed -n 1p; }
 pet_shown() { [[ -S $socket ]] && [[ -n $(pet_window) ]]; }
 start_pet() {
   "$pet" run --desktop "$@" >"$root/stdout" 2>"$root/stderr" &

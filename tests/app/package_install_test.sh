@@ -37,7 +37,8 @@ depended=$(tr ',' '\n' <<<"$depends" | awk '{ print $1 }')
 dpkg-deb -x "$deb" "$root/unpacked"
 for executable in "$root"/unpacked/usr/bin/*; do
   while read -r library; do
-    path=$(ldconfig -p | awk -v name="$library" '$1 == name { print $NF; exit }')
+    # awk reads all of ldconfig's list: leaving early would break its pipe under pipefail.
+    path=$(ldconfig -p | awk -v name="$library" '$1 == name && !found { print $NF; found = 1 }')
     [[ -n $path ]] || fail "$library, linked by $(basename "$executable"), is not on this machine"
     owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")" 2>/dev/null) ||
       fail "no package owns $path"
@@ -74,8 +75,9 @@ export HOME=$root/home XDG_DATA_HOME=$root/data XDG_CONFIG_HOME=$root/config
 export XDG_STATE_HOME=$root/state NO_AT_BRIDGE=1
 unset WAYLAND_DISPLAY TAILWICK_SPEC_DIR
 mkdir -p "$HOME"
-"$target/usr/bin/tailwick-pet" specs | grep -q "^Spec documents: $target/usr/.*share/tailwick/spec" ||
-  fail "the installed pet does not find its documents: $("$target/usr/bin/tailwick-pet" specs)"
+specs=$("$target/usr/bin/tailwick-pet" specs)
+grep -q "^Spec documents: $target/usr/.*share/tailwick/spec" <<<"$specs" ||
+  fail "the installed pet does not find its documents: $specs"
 exec {fd}<> <(:)
 Xvfb -displayfd "$fd" -screen 0 1024x768x24 -nolisten tcp >"$root/xvfb.log" 2>&1 &
 helpers+=($!)
