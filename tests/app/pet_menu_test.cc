@@ -30,8 +30,9 @@ TEST(PetMenu, OffersEveryActionAndEachDueReminder) {
   actions.snoozeReminder = [&](const Uuid& id) { snoozed.push_back(id.text()); };
 
   const std::vector<std::string> plain = {
-      "Pet",           "Fetch",       "Stretch break", "Water (log a cup)", "Start focus", "--",
-      "Save pup card", "Hook status", "--",            "Quit"};
+      "Pet",         "Fetch", "Stretch break", "Water (log a cup)",
+      "Start focus", "--",    "Save pup card", "Hook status",
+      "--",          "Quit"};
   EXPECT_EQ(labels(petMenuEntries({}, {}, actions)), plain);
 
   const DateTime now{std::chrono::sys_days{std::chrono::year{2025} / 3 / 1}};

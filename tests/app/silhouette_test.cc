@@ -49,10 +49,7 @@ TEST(Silhouette, RunsOfCoveredPixelsWithEqualRowsMerged) {
 
 TEST(Silhouette, APointIsCoveredWhenAnyOfItsDevicePixelsIs) {
   const Picture picture({
-      "000000",
-      "000090",
-      "900000",
-      "000000",
+      "000000", "000090", "900000", "000000",
       "000000",  // past the last whole point at scale 2: left out
   });
   const Silhouette shape = picture.at(2, 128);
@@ -63,10 +60,7 @@ TEST(Silhouette, APointIsCoveredWhenAnyOfItsDevicePixelsIs) {
 TEST(Silhouette, FindsCoveredPixelsAtEitherEndOfBlankStretches) {
   // Odd and even widths, the covered pixel first, last, or alone in the middle.
   const Picture picture({
-      "9000000",
-      "0000009",
-      "0009000",
-      "0000000",
+      "9000000", "0000009", "0009000", "0000000",
       "1000001",  // faint, under the threshold
   });
   const std::vector<Rect> expected = {{0, 0, 1, 1}, {6, 1, 1, 1}, {3, 2, 1, 1}};

@@ -59,7 +59,8 @@ TEST(StatusCommand, TellsWhichFrontEndListensAndWhetherItSeesTyping) {
   root.write("data/Tailwick/pet.json", R"({"frontEnd": "desktop", "typing": false,
       "typingNote": "a Wayland session shows no program the keys typed into other windows"})");
   {
-    const testing::SocketListener pet((root.path() / "data" / "Tailwick" / "tailwick.sock").string());
+    const testing::SocketListener pet(
+        (root.path() / "data" / "Tailwick" / "tailwick.sock").string());
     const std::string table = status();
     EXPECT_EQ(lineOf(table, "Front end:"), "Front end: desktop");
     EXPECT_EQ(lineOf(table, "Typing reaction:"),

@@ -33,9 +33,9 @@ int main(int argc, char** argv) {
   XSetWindowAttributes attributes;
   attributes.background_pixel = colour;
   attributes.event_mask = ButtonPressMask | ExposureMask | StructureNotifyMask;
-  Window window = XCreateWindow(display, RootWindow(display, screen), x, y, width, height, 0,
-                                CopyFromParent, InputOutput, CopyFromParent,
-                                CWBackPixel | CWEventMask, &attributes);
+  Window window =
+      XCreateWindow(display, RootWindow(display, screen), x, y, width, height, 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
   if (desktop) {
     Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE", False);
     Atom desktopType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);

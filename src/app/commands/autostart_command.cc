@@ -22,11 +22,12 @@ int runAutostart(const Arguments& arguments, CommandStreams& streams) {
     if (Status written = enableAutostart(self); !written.ok()) {
       return fail(streams, written.description());
     }
-    streams.out << "Autostart is on: " << autostartEntryPath().string() << " starts " << self.string()
-                << " with your desktop session\n";
+    streams.out << "Autostart is on: " << autostartEntryPath().string() << " starts "
+                << self.string() << " with your desktop session\n";
     return 0;
   }
-  if (Status removed = disableAutostart(); !removed.ok()) return fail(streams, removed.description());
+  if (Status removed = disableAutostart(); !removed.ok())
+    return fail(streams, removed.description());
   streams.out << "Autostart is off\n";
   return 0;
 }

@@ -159,7 +159,8 @@ PetFrame PetRuntime::frame(Clock::time_point now, DateTime wallNow) {
   ++stats_.frames;
   if (undrawnMessageSince_) {
     const double ms = std::max(
-        0.0, std::chrono::duration<double, std::milli>(Clock::now() - *undrawnMessageSince_).count());
+        0.0,
+        std::chrono::duration<double, std::milli>(Clock::now() - *undrawnMessageSince_).count());
     stats_.maxMessageToFrameMs = std::max(stats_.maxMessageToFrameMs, ms);
     stats_.totalMessageToFrameMs += ms;
     ++stats_.drawnMessageFrames;

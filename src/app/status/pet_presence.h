@@ -14,7 +14,7 @@
 namespace tailwick::app {
 
 struct PetPresence {
-  std::string frontEnd;    // "desktop" or "terminal"
+  std::string frontEnd;     // "desktop" or "terminal"
   bool typingSeen = false;  // the dog reacts to typing in every window
   std::string typingNote;   // why not, or what limits it; may be empty
   bool operator==(const PetPresence&) const = default;
