@@ -30,10 +30,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-DateTime wallClock() {
-  return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-}
-
 // Work that runs on a thread of its own beside the pet: `run` may ask the pet to quit, and `stop`
 // is called when the pet has stopped, to end `run` early.
 struct Companion {
@@ -44,12 +40,9 @@ struct Companion {
 // Runs the pet in this terminal until it is told to stop, with an optional companion.
 int hostInTerminal(CommandStreams& streams, RuntimeOptions options,
                    const std::optional<Companion>& companion) {
-  Result<std::unique_ptr<ProcessSignals>> signals = ProcessSignals::install();
-  if (!signals.ok()) return fail(streams, signals.description());
   EventManager events;
-  Result<std::unique_ptr<PetRuntime>> runtime =
-      PetRuntime::start(events, std::move(options), Clock::now(), wallClock());
-  if (!runtime.ok()) return fail(streams, runtime.description());
+  Result<PetHost> host = startPetHost(events, std::move(options));
+  if (!host.ok()) return fail(streams, host.description());
   // Checked after listening, so that a second pet is told about the first one in any case.
   if (!::isatty(STDOUT_FILENO) || !::isatty(STDIN_FILENO)) {
     return fail(streams, "the terminal pet needs a terminal (run it in one, or in tmux)");
@@ -58,7 +51,7 @@ int hostInTerminal(CommandStreams& streams, RuntimeOptions options,
       TerminalSession::open(STDIN_FILENO, STDOUT_FILENO);
   if (!session.ok()) return fail(streams, session.description());
 
-  TerminalPet pet(events, **runtime, **session, **signals);
+  TerminalPet pet(events, *host->runtime, **session, *host->signals);
   const PetPresenceNote note(
       petPresencePath(),
       PetPresence{"terminal", false, "the terminal pet sees only the keys typed into its pane"});

@@ -34,10 +34,6 @@ std::string environment(const char* name) {
   return value ? value : "";
 }
 
-DateTime wallClock() {
-  return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-}
-
 }  // namespace
 
 Status openDesktop() {
@@ -58,12 +54,9 @@ Status openDesktop() {
 }
 
 int hostOnDesktop(CommandStreams& streams, RuntimeOptions options) {
-  Result<std::unique_ptr<ProcessSignals>> signals = ProcessSignals::install();
-  if (!signals.ok()) return fail(streams, signals.description());
   EventManager events;
-  Result<std::unique_ptr<PetRuntime>> runtime =
-      PetRuntime::start(events, std::move(options), Clock::now(), wallClock());
-  if (!runtime.ok()) return fail(streams, runtime.description());
+  Result<PetHost> host = startPetHost(events, std::move(options));
+  if (!host.ok()) return fail(streams, host.description());
 
   GdkDisplay* display = gdk_display_get_default();
   DesktopOptions desktop;
@@ -72,7 +65,7 @@ int hostOnDesktop(CommandStreams& streams, RuntimeOptions options) {
     XSetIOErrorHandler(onDisplayLost);
     desktop.x11Display = gdk_display_get_name(display);
   }
-  DesktopPet pet(events, **runtime, **signals, std::move(desktop));
+  DesktopPet pet(events, *host->runtime, *host->signals, std::move(desktop));
   const PetPresenceNote note(petPresencePath(),
                              PetPresence{"desktop", pet.seesTyping(), pet.typingNote()});
   pet.run();

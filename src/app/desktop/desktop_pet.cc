@@ -28,10 +28,6 @@ constexpr Seconds kVelocityWindow{0.1};
 constexpr guint kPrimaryButton = 1;
 constexpr guint kMenuButton = 3;
 
-DateTime wallClock() {
-  return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-}
-
 int gtkSetting(const char* name, int fallback) {
   GtkSettings* settings = gtk_settings_get_default();
   if (!settings) return fallback;

@@ -11,6 +11,18 @@ bool Silhouette::covers(Point point) const {
   });
 }
 
+RowStretch nonBlankStretch(const std::uint8_t* row, int width) {
+  const auto blankPair = [row](int x) {
+    std::uint64_t words;
+    std::memcpy(&words, row + static_cast<std::size_t>(x) * 4, 8);
+    return words == 0;
+  };
+  RowStretch stretch{0, width};
+  while (stretch.first + 2 <= width && blankPair(stretch.first)) stretch.first += 2;
+  while (stretch.last - 2 >= stretch.first && blankPair(stretch.last - 2)) stretch.last -= 2;
+  return stretch;
+}
+
 Silhouette silhouetteOf(std::span<const std::uint8_t> pixels, int stride, int deviceWidth,
                         int deviceHeight, int scale, std::uint8_t threshold) {
   Silhouette silhouette;
@@ -27,15 +39,8 @@ Silhouette silhouetteOf(std::span<const std::uint8_t> pixels, int stride, int de
     std::memcpy(&word, line + static_cast<std::size_t>(x) * 4, 4);
     return word >> 24;
   };
-  const auto blankPair = [](const std::uint8_t* line, int x) {
-    std::uint64_t words;
-    std::memcpy(&words, line + static_cast<std::size_t>(x) * 4, 8);
-    return words == 0;
-  };
-  // Whether each point of the current row is covered. Most of a window is blank (transparent
-  // pixels are all-zero words): those stretches at either end of a device row are passed over
-  // two pixels at a time, and only the rest is looked at pixel by pixel. The row's marks are
-  // cleared as its runs are read.
+  // Whether each point of the current row is covered: only the non-blank stretch of each device
+  // row is looked at pixel by pixel. The row's marks are cleared as its runs are read.
   const int deviceRowWidth = width * scale;
   std::vector<std::uint8_t> row(width);
   std::vector<Rect> runs;
@@ -46,10 +51,7 @@ Silhouette silhouetteOf(std::span<const std::uint8_t> pixels, int stride, int de
     int lo = width, hi = 0;
     for (int dy = 0; dy < scale; ++dy) {
       const std::uint8_t* line = pixels.data() + static_cast<std::size_t>(y * scale + dy) * stride;
-      int from = 0;
-      while (from + 2 <= deviceRowWidth && blankPair(line, from)) from += 2;
-      int to = deviceRowWidth;
-      while (to - 2 >= from && blankPair(line, to - 2)) to -= 2;
+      const auto [from, to] = nonBlankStretch(line, deviceRowWidth);
       if (scale == 1) {
         for (int x = from; x < to; ++x) row[x] |= alphaAt(line, x) >= threshold;
       } else {

@@ -19,6 +19,16 @@ struct Silhouette {
   bool operator==(const Silhouette&) const = default;
 };
 
+// The pixels [first, last) of a row of `width` ARGB32 words outside which the row is blank
+// (all-zero words, as transparent pixels are). The blank ends are passed over two pixels at a time:
+// most of a window is blank. A lone blank pixel may stay at either end; a blank row gives first ==
+// last.
+struct RowStretch {
+  int first = 0;
+  int last = 0;
+};
+RowStretch nonBlankStretch(const std::uint8_t* row, int width);
+
 // The silhouette of a picture of `deviceWidth` x `deviceHeight` pixels in cairo's ARGB32 form
 // (one native-endian 32-bit word per pixel, alpha in the top byte; rows `stride` bytes apart)
 // drawn at `scale` device pixels per logical pixel: a logical pixel is covered when any of its

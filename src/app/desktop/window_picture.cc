@@ -263,11 +263,6 @@ void flattenForShape(cairo_surface_t* picture, const Silhouette& silhouette, int
   // Nearly transparent pixels of a covered point take the point's strongest colour.
   constexpr std::uint32_t kOwnColourAlpha = 128;
 
-  const auto blankPair = [](const std::uint8_t* line, int x) {
-    std::uint64_t words;
-    std::memcpy(&words, line + static_cast<std::size_t>(x) * 4, 8);
-    return words == 0;
-  };
   const auto setWord = [&](int x, int y, std::uint32_t word) {
     std::memcpy(data + static_cast<std::size_t>(y) * stride + x * 4, &word, 4);
   };
@@ -308,14 +303,10 @@ void flattenForShape(cairo_surface_t* picture, const Silhouette& silhouette, int
         }
       }
     }
-    // Everything else becomes transparent black. Most of it is already: blank stretches at
-    // either end of a row are passed over two pixels at a time.
+    // Everything else becomes transparent black. Most of it is already, so only the non-blank
+    // stretch of each row is looked at.
     for (int y = top; y < bottom; ++y) {
-      const std::uint8_t* line = data + static_cast<std::size_t>(y) * stride;
-      int from = 0;
-      while (from + 2 <= width && blankPair(line, from)) from += 2;
-      int to = width;
-      while (to - 2 >= from && blankPair(line, to - 2)) to -= 2;
+      const auto [from, to] = nonBlankStretch(data + static_cast<std::size_t>(y) * stride, width);
       int gapFrom = 0;
       for (const Rect& run : runs) {
         clearStretch(y, std::max(from, gapFrom), std::min(to, run.x * scale));

@@ -277,4 +277,17 @@ void PetRuntime::snoozeReminder(const Uuid& id, std::int64_t minutes, DateTime w
   news_ = true;
 }
 
+DateTime wallClock() {
+  return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+}
+
+Result<PetHost> startPetHost(EventManager& events, RuntimeOptions options) {
+  Result<std::unique_ptr<ProcessSignals>> signals = ProcessSignals::install();
+  if (!signals.ok()) return signals.error();
+  Result<std::unique_ptr<PetRuntime>> runtime =
+      PetRuntime::start(events, std::move(options), Clock::now(), wallClock());
+  if (!runtime.ok()) return runtime.error();
+  return PetHost{std::move(*signals), std::move(*runtime)};
+}
+
 }  // namespace tailwick::app

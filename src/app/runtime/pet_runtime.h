@@ -23,6 +23,7 @@
 
 #include "event_manager.h"
 #include "message_server.h"
+#include "process_signals.h"
 #include "profile_file.h"
 #include "tailwick/pet/bubble_ellipsis.h"
 #include "tailwick/pet/pet_state_machine.h"
@@ -152,5 +153,16 @@ class PetRuntime {
   double framePeriodSeconds_ = 0;
   std::optional<std::string> lastReminderProblem_;
 };
+
+// The wall clock to the whole second, as the runtime's wall-time arguments take it.
+DateTime wallClock();
+
+// What every host starts with: the signals it answers, then the runtime, listening. Fails with the
+// description of whichever could not start.
+struct PetHost {
+  std::unique_ptr<ProcessSignals> signals;  // first, so it outlives the runtime
+  std::unique_ptr<PetRuntime> runtime;
+};
+Result<PetHost> startPetHost(EventManager& events, RuntimeOptions options);
 
 }  // namespace tailwick::app
