@@ -112,7 +112,7 @@ geometry() {
 states_drawn() { python3 -c 'import json,sys; print(" ".join(json.load(open(sys.argv[1]))["statesDrawn"]))' "$TAILWICK_FRAME_STATS"; }
 
 # shot <name>: a screenshot of the whole screen.
-shot() { import -window root "$root/$1.png"; }
+shot() { import -window root "$root/$1.png" || fail "no screenshot: import failed"; }
 # probe <name> <python expression>: evaluates the expression over the screenshot, where px(x, y)
 # is a pixel as "rrggbb", count(x, y, w, h, pred) counts the pixels of a rectangle for which
 # pred("rrggbb") holds, and bg is the desktop's colour.
@@ -365,8 +365,9 @@ no_display)
 hidpi)
   start_display
   GDK_SCALE=2 start_pet
-  geometry
-  [[ $WIDTH == 448 && $HEIGHT == 500 ]] || fail "at scale 2 the window is ${WIDTH}x$HEIGHT"
+  # The size at scale 2 may come a moment after the window maps.
+  at_scale_2() { geometry && [[ $WIDTH == 448 && $HEIGHT == 500 ]]; }
+  wait_until "the window at scale 2 (448 x 500)" at_scale_2
   shot desktop
   probe desktop "all_bg($X, $Y, 6, 6)" >/dev/null ||
     fail "the window's corner is not the desktop"
