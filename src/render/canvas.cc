@@ -213,6 +213,35 @@ void Canvas::clip(const Path& path) {
   cairo_clip(cairo_);
 }
 
+void Canvas::clipAround(Rect bounds) {
+  if (degenerate_ || !ok()) return;
+  if (!std::isfinite(bounds.x) || !std::isfinite(bounds.y) || !std::isfinite(bounds.width) ||
+      !std::isfinite(bounds.height)) {
+    degenerate_ = true;
+    return;
+  }
+  double left = HUGE_VAL, top = HUGE_VAL, right = -HUGE_VAL, bottom = -HUGE_VAL;
+  for (const Point corner : {Point{bounds.x, bounds.y}, Point{bounds.x + bounds.width, bounds.y},
+                             Point{bounds.x, bounds.y + bounds.height},
+                             Point{bounds.x + bounds.width, bounds.y + bounds.height}}) {
+    double x = corner.x, y = corner.y;
+    cairo_user_to_device(cairo_, &x, &y);
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x);
+    bottom = std::max(bottom, y);
+  }
+  cairo_matrix_t matrix;
+  cairo_get_matrix(cairo_, &matrix);
+  cairo_identity_matrix(cairo_);
+  cairo_new_path(cairo_);
+  // A pixel's margin keeps the anti-aliased fringe of an edge on the bounds.
+  cairo_rectangle(cairo_, std::floor(left) - 1, std::floor(top) - 1,
+                  std::ceil(right) - std::floor(left) + 2, std::ceil(bottom) - std::floor(top) + 2);
+  cairo_clip(cairo_);
+  cairo_set_matrix(cairo_, &matrix);
+}
+
 void Canvas::drawImage(const RGBAImage& image, Rect target) {
   if (degenerate_ || !ok() || !image.wellFormed() || image.width > kMaxSurfaceSide ||
       image.height > kMaxSurfaceSide) {
@@ -244,6 +273,32 @@ void Canvas::drawImage(const RGBAImage& image, Rect target) {
   cairo_fill(cairo_);
 }
 
+namespace {
+
+// Lays a group down pixel for pixel: under a turned transform the group's own matrix comes back
+// as the inverse of the transform, near the identity but not exactly, and the library then
+// resamples the group through the general transformed path at many times the cost.
+class DeviceSpace {
+ public:
+  DeviceSpace(cairo_t* cairo, cairo_pattern_t* group) : cairo_(cairo) {
+    cairo_get_matrix(cairo_, &saved_);
+    cairo_identity_matrix(cairo_);
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    cairo_pattern_set_matrix(group, &identity);
+    cairo_set_source(cairo_, group);
+  }
+  DeviceSpace(const DeviceSpace&) = delete;
+  DeviceSpace& operator=(const DeviceSpace&) = delete;
+  ~DeviceSpace() { cairo_set_matrix(cairo_, &saved_); }
+
+ private:
+  cairo_t* cairo_;
+  cairo_matrix_t saved_;
+};
+
+}  // namespace
+
 SavedState::SavedState(Canvas& canvas) : canvas_(canvas), degenerate_(canvas.degenerate_) {
   cairo_save(canvas_.cairo_);
 }
@@ -259,9 +314,45 @@ TransparencyGroup::TransparencyGroup(Canvas& canvas, double alpha)
 }
 
 TransparencyGroup::~TransparencyGroup() {
-  cairo_pop_group_to_source(canvas_.cairo_);
+  cairo_t* cairo = canvas_.cairo_;
+  cairo_pattern_t* group = cairo_pop_group(cairo);
   canvas_.degenerate_ = degenerate_;
-  if (!degenerate_ && std::isfinite(alpha_)) cairo_paint_with_alpha(canvas_.cairo_, alpha_);
+  if (!degenerate_ && std::isfinite(alpha_)) {
+    const DeviceSpace pixelForPixel(cairo, group);
+    cairo_paint_with_alpha(cairo, alpha_);
+  }
+  cairo_pattern_destroy(group);
+}
+
+ClippedLayer::ClippedLayer(Canvas& canvas, Path path)
+    : canvas_(canvas), path_(std::move(path)), degenerate_(canvas.degenerate_) {
+  cairo_save(canvas_.cairo_);
+  if (!canvas_.drawable(path_)) {
+    canvas_.degenerate_ = true;
+    return;
+  }
+  canvas_.replay(path_);
+  double left = 0, top = 0, right = 0, bottom = 0;
+  cairo_path_extents(canvas_.cairo_, &left, &top, &right, &bottom);
+  canvas_.clipAround({left, top, right - left, bottom - top});
+  if (canvas_.degenerate_) return;
+  cairo_push_group(canvas_.cairo_);
+  layered_ = true;
+}
+
+ClippedLayer::~ClippedLayer() {
+  if (layered_) {
+    cairo_t* cairo = canvas_.cairo_;
+    cairo_pattern_t* layer = cairo_pop_group(cairo);
+    canvas_.replay(path_);  // the path is fixed in device space as it is built
+    {
+      const DeviceSpace pixelForPixel(cairo, layer);
+      cairo_fill(cairo);
+    }
+    cairo_pattern_destroy(layer);
+  }
+  cairo_restore(canvas_.cairo_);
+  canvas_.degenerate_ = degenerate_;
 }
 
 }  // namespace tailwick::render

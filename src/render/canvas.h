@@ -83,6 +83,10 @@ class Canvas {
               LineStyle style = LineStyle::round);
   // Narrows the clip to the path's inside until the enclosing SavedState ends.
   void clip(const Path& path);
+  // Narrows the clip to whole device pixels around `bounds` until the enclosing SavedState ends:
+  // far cheaper to draw through than a turned or fractional rectangle, for bounds that only keep
+  // a group's memory small.
+  void clipAround(Rect bounds);
 
   // Draws the image scaled into `target` with high-quality interpolation.
   void drawImage(const RGBAImage& image, Rect target);
@@ -90,6 +94,7 @@ class Canvas {
  private:
   friend class SavedState;
   friend class TransparencyGroup;
+  friend class ClippedLayer;
   friend class TextLine;
 
   bool drawable(const Path& path) const;
@@ -128,6 +133,25 @@ class TransparencyGroup {
   Canvas& canvas_;
   double alpha_;
   bool degenerate_;
+};
+
+// Everything drawn while it lives lands inside the path only, as if the canvas were clipped to
+// it. The shapes go to a layer the size of the path's bounds, laid down through the path once
+// when it ends: one pass over the path's edges instead of one per shape, which is what makes
+// clipping dear. Where a shape's edge crosses the path's edge the layer's coverage multiplies
+// once, not shape by shape, so no background bleeds through between two shapes.
+class ClippedLayer {
+ public:
+  ClippedLayer(Canvas& canvas, Path path);
+  ClippedLayer(const ClippedLayer&) = delete;
+  ClippedLayer& operator=(const ClippedLayer&) = delete;
+  ~ClippedLayer();
+
+ private:
+  Canvas& canvas_;
+  Path path_;
+  bool degenerate_;
+  bool layered_ = false;
 };
 
 }  // namespace tailwick::render

@@ -185,8 +185,7 @@ void drawBody(Canvas& canvas, const BreedPreset& breed, const ResolvedPalette& p
   const std::optional<CoatPatternConfig>& coat = pose.coatPattern;
   const Path outline = body::outline(breath);
   {
-    SavedState clipped(canvas);
-    canvas.clip(outline);
+    ClippedLayer clipped(canvas, outline);
     canvas.fill(Path::rect(body::kCoat), palette.primary);
     if (!coat || coat->bellyPatch) canvas.fill(Path::ellipse(body::kBellyPatch), palette.belly);
     if (coat && coat->backSaddle) {
@@ -254,8 +253,8 @@ void drawPaws(Canvas& canvas, const ResolvedPalette& palette, const PetPose& pos
     SavedState reach(canvas);
     const double top = std::min(leftHind.y, rightHind.y) - paws::kReach;
     const double bottom = std::max(leftHind.y, rightHind.y) + paws::kReach;
-    canvas.clip(Path::rect({leftHind.x - paws::kReach, top,
-                            rightHind.x - leftHind.x + 2 * paws::kReach, bottom - top}));
+    canvas.clipAround(Rect{leftHind.x - paws::kReach, top,
+                           rightHind.x - leftHind.x + 2 * paws::kReach, bottom - top});
     // One group: each hind paw's fill, cuff and outline fade as one shape, none showing through
     // another.
     TransparencyGroup faded(canvas, d);

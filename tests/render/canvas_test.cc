@@ -1,9 +1,10 @@
-// The cairo adapter: exact quadratics, capped corners, line styles, degenerate transforms and
-// transparency groups.
+// The cairo adapter: exact quadratics, capped corners, line styles, degenerate transforms,
+// transparency groups, clipped layers and whole-pixel clips.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "canvas.h"
 #include "path.h"
@@ -135,6 +136,59 @@ TEST_F(CanvasTest, ClipsToAPathUntilItsStateEnds) {
   EXPECT_EQ(finish(canvas, 8, 8), (std::array<int, 4>{255, 0, 0, 255}));
   EXPECT_EQ(finish(canvas, 24, 8), (std::array<int, 4>{0, 0, 0, 0}));
   EXPECT_EQ(finish(canvas, 24, 24), (std::array<int, 4>{0, 0, 255, 255}));
+}
+
+TEST_F(CanvasTest, AClippedLayerLandsInsideItsPathUnderTheTransformItWasMadeWith) {
+  ASSERT_TRUE(surface);
+  std::optional<Canvas> canvas(std::in_place, *surface);
+  canvas->translate(4, 0);
+  {
+    ClippedLayer layer(*canvas, Path::rect({0, 0, 12, 32}));
+    canvas->translate(10, 0);  // moves what is drawn, not the layer's path
+    canvas->fill(Path::rect({-20, 0, 40, 16}), kRed);
+    canvas->fill(Path::rect({-20, 16, 40, 16}), PlatformColor{0, 0, 1, 0.5});
+  }
+  canvas->fill(Path::rect({16, 0, 4, 32}), kBlue);
+  EXPECT_EQ(finish(canvas, 10, 8), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(finish(canvas, 2, 8), (std::array<int, 4>{0, 0, 0, 0}));
+  const std::array<int, 4> faint = finish(canvas, 10, 24);
+  EXPECT_NEAR(faint[2], 128, 1);
+  EXPECT_NEAR(faint[3], 128, 1);
+  EXPECT_EQ(finish(canvas, 22, 24), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(finish(canvas, 26, 8), (std::array<int, 4>{0, 0, 0, 0}));
+}
+
+TEST_F(CanvasTest, AClippedLayerOverAPathThatCannotBeDrawnDrawsNothingUntilItEnds) {
+  ASSERT_TRUE(surface);
+  std::optional<Canvas> canvas(std::in_place, *surface);
+  {
+    ClippedLayer layer(*canvas, Path::rect({0, 0, std::nan(""), 8}));
+    canvas->fill(Path::rect({0, 0, 32, 32}), kRed);
+  }
+  canvas->fill(Path::rect({0, 0, 8, 8}), kBlue);
+  EXPECT_EQ(finish(canvas, 4, 4), (std::array<int, 4>{0, 0, 255, 255}));
+  EXPECT_EQ(finish(canvas, 20, 20), (std::array<int, 4>{0, 0, 0, 0}));
+}
+
+TEST_F(CanvasTest, ClippingAroundTurnedBoundsKeepsTheirWholePixelBox) {
+  ASSERT_TRUE(surface);
+  std::optional<Canvas> canvas(std::in_place, *surface);
+  {
+    SavedState saved(*canvas);
+    canvas->translate(16, 16);
+    canvas->rotate(std::numbers::pi / 4);
+    // A 8 x 8 square turned by 45 degrees about the centre: its box is 16 x 16 plus a margin.
+    canvas->clipAround({-4, -4, 8, 8});
+    canvas->rotate(-std::numbers::pi / 4);
+    canvas->fill(Path::rect({-16, -16, 32, 32}), kRed);
+  }
+  // A corner of the box lies outside the turned square yet is kept; beyond the margin is not.
+  EXPECT_EQ(finish(canvas, 9, 9), (std::array<int, 4>{255, 0, 0, 255}));
+  EXPECT_EQ(finish(canvas, 5, 16), (std::array<int, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(finish(canvas, 26, 16), (std::array<int, 4>{0, 0, 0, 0}));
+  canvas.emplace(*surface);
+  canvas->fill(Path::rect({0, 0, 4, 4}), kBlue);
+  EXPECT_EQ(finish(canvas, 2, 2), (std::array<int, 4>{0, 0, 255, 255}));
 }
 
 TEST(ImageSurface, RefusesSidesItWillNotAllocateAndShortMemory) {
