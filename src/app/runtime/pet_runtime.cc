@@ -7,6 +7,7 @@
 #include "tailwick/ipc/ipc_client.h"
 #include "tailwick/json/json.h"
 #include "tailwick/platform/atomic_file.h"
+#include "tailwick/platform/memory_reuse.h"
 
 namespace tailwick::app {
 namespace {
@@ -282,6 +283,8 @@ DateTime wallClock() {
 }
 
 Result<PetHost> startPetHost(EventManager& events, RuntimeOptions options) {
+  // Every frame draws into fresh pixel buffers of the same few sizes.
+  platform::keepFreedMemoryForReuse();
   Result<std::unique_ptr<ProcessSignals>> signals = ProcessSignals::install();
   if (!signals.ok()) return signals.error();
   Result<std::unique_ptr<PetRuntime>> runtime =

@@ -157,8 +157,8 @@ class PetRuntime {
 // The wall clock to the whole second, as the runtime's wall-time arguments take it.
 DateTime wallClock();
 
-// What every host starts with: the signals it answers, then the runtime, listening. Fails with the
-// description of whichever could not start.
+// What every host starts with: freed memory kept for the next frame, the signals it answers, then
+// the runtime, listening. Fails with the description of whichever could not start.
 struct PetHost {
   std::unique_ptr<ProcessSignals> signals;  // first, so it outlives the runtime
   std::unique_ptr<PetRuntime> runtime;
