@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/freed_memory.h"
 #include "support/temp_dir.h"
 #include "tailwick/ipc/ipc_client.h"
 
@@ -9,6 +10,19 @@ namespace tailwick::app {
 namespace {
 
 using namespace std::chrono_literals;
+
+// A runtime's options on the repository's documents, with every file of its own in `root`.
+RuntimeOptions scratchOptions(const testing::TempDir& root) {
+  root.write("config/profile.json", "{}");
+  RuntimeOptions options;
+  options.specDirectory = TAILWICK_REPOSITORY_SPEC_DIR;
+  options.socketPath = root.path() / "data" / "tailwick.sock";
+  options.profilePath = root.path() / "config" / "profile.json";
+  options.remindersPath = root.path() / "data" / "reminders.json";
+  options.defaultsSuite = std::nullopt;
+  ::setenv("XDG_CONFIG_HOME", (root.path() / "config").c_str(), 1);
+  return options;
+}
 
 // A runtime on the repository's documents, with every file of its own in a scratch folder.
 struct Host {
@@ -19,15 +33,7 @@ struct Host {
   DateTime wall = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
 
   Host() {
-    root.write("config/profile.json", "{}");
-    RuntimeOptions options;
-    options.specDirectory = TAILWICK_REPOSITORY_SPEC_DIR;
-    options.socketPath = root.path() / "data" / "tailwick.sock";
-    options.profilePath = root.path() / "config" / "profile.json";
-    options.remindersPath = root.path() / "data" / "reminders.json";
-    options.defaultsSuite = std::nullopt;
-    ::setenv("XDG_CONFIG_HOME", (root.path() / "config").c_str(), 1);
-    auto started = PetRuntime::start(events, options, now, wall);
+    auto started = PetRuntime::start(events, scratchOptions(root), now, wall);
     EXPECT_TRUE(started.ok()) << started.description();
     if (started.ok()) runtime = std::move(*started);
     // The first frame, which a fresh runtime asks for at once.
@@ -132,6 +138,17 @@ TEST(PetRuntime, AnnouncesRemindersThatFallDue) {
   ASSERT_TRUE(due.bubble);
   EXPECT_EQ(due.bubble->visible, "Due: Water the plants");
   EXPECT_EQ(due.sounds, std::vector<SoundCue>{SoundCue::alertPing});
+}
+
+TEST(PetRuntime, AStartedHostKeepsFreedFrameMemoryForTheNextFrame) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's allocator has no such setting";
+#endif
+  testing::TempDir root;
+  EventManager events;
+  Result<PetHost> host = startPetHost(events, scratchOptions(root));
+  ASSERT_TRUE(host.ok()) << host.description();
+  testing::expectFreedLargeBlockKept();
 }
 
 }  // namespace
