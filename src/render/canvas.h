@@ -25,6 +25,12 @@ namespace tailwick::render {
 // (butt caps and miter joins, miter limit 10).
 enum class LineStyle { round, surfaceDefault };
 
+// How many samples anti-aliasing takes per pixel. Fine is the library's finest (a 256-step
+// coverage across each of 15 rows); fast samples 4 x 4, which takes about 40 % off a whole dog, and
+// looks the same at a pet's sizes: an edge lands within a quarter of a pixel's coverage of the
+// fine one.
+enum class EdgeSampling { fine, fast };
+
 // The largest side an image surface is made with (64 MiB of pixels).
 inline constexpr int kMaxSurfaceSide = 4096;
 
@@ -59,7 +65,7 @@ void rgbaToNative(std::span<std::uint8_t> pixels);
 
 class Canvas {
  public:
-  explicit Canvas(ImageSurface& surface);
+  explicit Canvas(ImageSurface& surface, EdgeSampling edges = EdgeSampling::fine);
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
   ~Canvas();

@@ -191,6 +191,43 @@ TEST_F(CanvasTest, ClippingAroundTurnedBoundsKeepsTheirWholePixelBox) {
   EXPECT_EQ(finish(canvas, 2, 2), (std::array<int, 4>{0, 0, 255, 255}));
 }
 
+TEST_F(CanvasTest, FastSamplingLandsEdgesWhereFineSamplingDoes) {
+  ASSERT_TRUE(surface);
+  struct Coverage {
+    double area = 0, centreX = 0, centreY = 0;
+    int partial = 0;  // pixels neither empty nor full
+  };
+  const auto draw = [&](EdgeSampling edges) {
+    std::fill(pixels.begin(), pixels.end(), 0);
+    std::optional<Canvas> canvas(std::in_place, *surface, edges);
+    canvas->fill(Path::ellipse({6.1, 6.9, 18.6, 18.6}), kRed);
+    canvas->stroke(Path::segment({3.3, 28.4}, {28.6, 27.2}), kBlue, 1.7);
+    finish(canvas, 0, 0);
+    std::vector<std::uint8_t> copy = pixels;
+    nativeToRGBA(copy);
+    Coverage coverage;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        const int alpha = copy[static_cast<std::size_t>((x + y * kSide) * 4 + 3)];
+        coverage.area += alpha / 255.0;
+        coverage.centreX += (x + 0.5) * alpha / 255.0;
+        coverage.centreY += (y + 0.5) * alpha / 255.0;
+        coverage.partial += alpha > 0 && alpha < 255;
+      }
+    }
+    coverage.centreX /= coverage.area;
+    coverage.centreY /= coverage.area;
+    return coverage;
+  };
+  const Coverage fine = draw(EdgeSampling::fine);
+  const Coverage fast = draw(EdgeSampling::fast);
+  EXPECT_NEAR(fast.area, fine.area, fine.area * 0.01);
+  // Left uncorrected, fast sampling would put the shapes a fifth of a pixel to the left.
+  EXPECT_NEAR(fast.centreX, fine.centreX, 0.05);
+  EXPECT_NEAR(fast.centreY, fine.centreY, 0.05);
+  EXPECT_GT(fast.partial, 60);  // still anti-aliased all round
+}
+
 TEST(ImageSurface, RefusesSidesItWillNotAllocateAndShortMemory) {
   std::vector<std::uint8_t> pixels(16 * 16 * 4);
   EXPECT_TRUE(ImageSurface::overPixels(pixels, 16, 16));

@@ -130,8 +130,9 @@ TEST(DrawDogLayers, FacingLeftMirrorsTheDog) {
   pose.facingRight = false;
   const std::vector<std::uint8_t> left = render(breed, pose);
   ASSERT_NE(left, right);
-  // Equal to the right-facing render flipped, but for anti-aliased edges, which the rasteriser
-  // samples a little differently on the two sides.
+  // Equal to the right-facing render flipped, but for anti-aliased edges: the rasteriser places
+  // an edge on a quarter-pixel grid, differently on the two sides, so an edge pixel may differ by
+  // up to about a third of its coverage. A part out of place differs by far more.
   int worst = 0;
   int rounded = 0;
   for (int y = 0; y < 128; ++y) {
@@ -144,8 +145,8 @@ TEST(DrawDogLayers, FacingLeftMirrorsTheDog) {
       }
     }
   }
-  EXPECT_LE(worst, 32);
-  EXPECT_LT(rounded, 128 * 128 * 4 / 100);
+  EXPECT_LE(worst, 96);
+  EXPECT_LT(rounded, 128 * 128 * 4 * 4 / 100);
 }
 
 CoatPatternConfig plainCoat() {
