@@ -65,11 +65,17 @@ class CanvasTest : public ::testing::Test {
   std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(kSide * kSide * 4);
   std::optional<ImageSurface> surface = ImageSurface::overPixels(pixels, kSide, kSide);
 
-  std::array<int, 4> finish(std::optional<Canvas>& canvas, int x, int y) {
+  // Ends the drawing and returns the canvas's pixels as RGBA bytes.
+  std::vector<std::uint8_t> finish(std::optional<Canvas>& canvas) {
     canvas.reset();
     surface->flush();
     std::vector<std::uint8_t> copy = pixels;
     nativeToRGBA(copy);
+    return copy;
+  }
+
+  std::array<int, 4> finish(std::optional<Canvas>& canvas, int x, int y) {
+    const std::vector<std::uint8_t> copy = finish(canvas);
     const std::size_t at = static_cast<std::size_t>((x + y * kSide) * 4);
     return {copy[at], copy[at + 1], copy[at + 2], copy[at + 3]};
   }
@@ -202,9 +208,7 @@ TEST_F(CanvasTest, FastSamplingLandsEdgesWhereFineSamplingDoes) {
     std::optional<Canvas> canvas(std::in_place, *surface, edges);
     canvas->fill(Path::ellipse({6.1, 6.9, 18.6, 18.6}), kRed);
     canvas->stroke(Path::segment({3.3, 28.4}, {28.6, 27.2}), kBlue, 1.7);
-    finish(canvas, 0, 0);
-    std::vector<std::uint8_t> copy = pixels;
-    nativeToRGBA(copy);
+    const std::vector<std::uint8_t> copy = finish(canvas);
     Coverage coverage;
     for (int y = 0; y < kSide; ++y) {
       for (int x = 0; x < kSide; ++x) {
