@@ -48,7 +48,8 @@ class RenderCommand : public ::testing::Test {
   std::string spec() const { return (folder.path() / "spec").string(); }
   std::string file(const std::string& name) const { return (folder.path() / name).string(); }
 
-  // The pixel compositor's documents: a 4-pixel canvas whose idle frame paints a 2 x 2 body.
+  // The pixel compositor's documents: a 4-pixel canvas whose idle frame paints a 2 x 2 body; blink
+  // has the same frame.
   void addPixelDocuments() const {
     AnimationSpec animations;
     animations.version = 1;
@@ -59,6 +60,7 @@ class RenderCommand : public ::testing::Test {
     frame.face = "normal";
     frame.durationMs = 100;
     animations.states["idle"] = {true, {frame}};
+    animations.states["blink"] = {false, {frame}};
     writeJson(folder, "animations.json", toJson(animations));
     SpriteBank sprites;
     sprites.version = 1;
@@ -109,6 +111,25 @@ TEST_F(RenderCommand, ReadsThePoseOverTheDefaultsAndAppliesOverrides) {
   for (std::size_t i = 0; i < rgba.size(); ++i) ASSERT_NEAR(png->bytes[i], rgba[i], 1);
   // The head's coat is black.
   EXPECT_EQ(testing::pixelAt(png->bytes, 64, 40, 46), (testing::Pixel{0, 0, 0, 255}));
+}
+
+TEST_F(RenderCommand, DrawsTheSamplePoseThatShipsWithTheSpecDocuments) {
+  const std::string sample =
+      (std::filesystem::path(TAILWICK_REPOSITORY_SPEC_DIR) / "poses" / "sitting-happy.json")
+          .string();
+  const std::string posed = file("posed.png");
+  const std::string resting = file("resting.png");
+  const Outcome outcome = run({"render", "--spec-dir", TAILWICK_REPOSITORY_SPEC_DIR, "--out", posed,
+                               "--size", "128", "--pose", sample});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  ASSERT_EQ(
+      run({"render", "--spec-dir", TAILWICK_REPOSITORY_SPEC_DIR, "--out", resting, "--size", "128"})
+          .status,
+      0);
+  const Result<RGBAImage> posedPNG = readPNG(posed);
+  const Result<RGBAImage> restingPNG = readPNG(resting);
+  ASSERT_TRUE(posedPNG.ok() && restingPNG.ok());
+  EXPECT_NE(posedPNG->bytes, restingPNG->bytes);
 }
 
 TEST_F(RenderCommand, PaintsAPixelFrameWithStraightAlpha) {
@@ -165,7 +186,7 @@ TEST_F(RenderCommand, ExplainsWhatItCannotDo) {
        "--pixel needs --state S"},
       {"unknown state",
        {"render", "--spec-dir", spec(), "--out", out, "--pixel", "--state", "nap", "--frame", "0"},
-       "unknown state 'nap'"},
+       "unknown state 'nap'; states: blink, idle"},
       {"state without animation",
        {"render", "--spec-dir", spec(), "--out", out, "--pixel", "--state", "sleep", "--frame",
         "0"},

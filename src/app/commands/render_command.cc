@@ -4,6 +4,7 @@
 
 #include "breed_source.h"
 #include "option_parser.h"
+#include "tailwick/pet/animation_spec.h"
 #include "tailwick/pet/pet_pose.h"
 #include "tailwick/pet/spec_loader.h"
 #include "tailwick/render/chibi_dog_renderer.h"
@@ -22,7 +23,7 @@ struct RenderOptions {
   std::int64_t size = kDefaultSize;
   std::optional<std::string> specDir;
   bool pixel = false;
-  PetState state = PetState::idle;
+  std::string state;
   std::int64_t frame = 0;
   PupilOffset pupil;
 };
@@ -77,9 +78,8 @@ Result<RenderOptions> readOptions(const Arguments& arguments) {
   if (options.posePath) return Error{"--pose cannot be used with --pixel"};
   if (!state) return Error{"--pixel needs --state S"};
   if (!frame) return Error{"--pixel needs --frame I"};
-  const std::optional<PetState> known = petStateFromRaw(*state);
-  if (!known) return Error{"unknown state '" + *state + "'"};
-  options.state = *known;
+  // The state is looked up in the animations document once it is read.
+  options.state = *state;
   Result<std::int64_t> index = parseInteger(*frame, "--frame");
   if (!index.ok()) return index.error();
   options.frame = *index;
@@ -89,6 +89,16 @@ Result<RenderOptions> readOptions(const Arguments& arguments) {
     options.pupil = *offset;
   }
   return options;
+}
+
+// The states the animations document has frames for, in its order.
+std::string stateList(const AnimationSpec& animations) {
+  std::string list;
+  for (const auto& [name, animation] : animations.states) {
+    if (!list.empty()) list += ", ";
+    list += name;
+  }
+  return list;
 }
 
 Result<RGBAImage> renderVector(const RenderOptions& options,
@@ -111,10 +121,13 @@ Result<RGBAImage> renderPixel(const RenderOptions& options,
   if (!specs.ok()) return specs.error();
   Result<BreedPreset> breed = chooseBreed(specs->breeds, options.breedID);
   if (!breed.ok()) return breed.error();
-  const std::string state(rawValue(options.state));
+  const std::string& state = options.state;
   const auto animation = specs->animations.states.find(state);
   if (animation == specs->animations.states.end()) {
-    return Error{"animations.json has no animation for state '" + state + "'"};
+    if (petStateFromRaw(state)) {
+      return Error{"animations.json has no animation for state '" + state + "'"};
+    }
+    return Error{"unknown state '" + state + "'; states: " + stateList(specs->animations)};
   }
   const auto& frames = animation->second.frames;
   if (options.frame < 0 || options.frame >= static_cast<std::int64_t>(frames.size())) {
