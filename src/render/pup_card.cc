@@ -64,6 +64,10 @@ constexpr TextStyle kTitleStyle{"HelveticaNeue-Bold", 16, {0.65, 0.41, 0.16, 1},
 constexpr TextStyle kNameStyle{"HelveticaNeue-Bold", 34, {0.22, 0.15, 0.12, 1}, 122, false};
 constexpr TextStyle kBreedStyle{"HelveticaNeue", 18, {0.45, 0.33, 0.27, 1}, 92, false};
 constexpr TextStyle kStatsStyle{"HelveticaNeue-Bold", 16, {0.52, 0.34, 0.18, 1}, 50, false};
+// A long name is drawn smaller, down to this size, and then cut with an ellipsis, so that it keeps
+// this far from the card's left and right edges.
+constexpr double kMinNameSize = 20;
+constexpr double kNameSideMargin = 32;
 }  // namespace text
 
 void drawCentredLine(Canvas& canvas, std::string_view line, const TextStyle& style, double width,
@@ -130,8 +134,13 @@ std::optional<RGBAImage> ChibiDogRenderer::renderPupCardRGBA(
     }
 
     drawCentredLine(canvas, text::kTitle, text::kTitleStyle, w, h);
-    drawCentredLine(canvas, pupName.empty() ? text::kDefaultName : std::string_view(pupName),
-                    text::kNameStyle, w, h);
+    const render::FittedLine name =
+        render::fitLine(canvas, pupName.empty() ? text::kDefaultName : std::string_view(pupName),
+                        text::kNameStyle.font, text::kNameStyle.size, text::kMinNameSize,
+                        w - 2 * text::kNameSideMargin);
+    TextStyle nameStyle = text::kNameStyle;
+    nameStyle.size = name.size;
+    drawCentredLine(canvas, name.text, nameStyle, w, h);
     drawCentredLine(canvas, breed.name, text::kBreedStyle, w, h);
     drawCentredLine(canvas, pupCardStatsLine(treatsToday, waterCups), text::kStatsStyle, w, h);
   }

@@ -3,8 +3,10 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace tailwick::render {
 namespace {
@@ -39,7 +41,72 @@ std::string validText(std::string_view text) {
   return result;
 }
 
+constexpr std::string_view kEllipsis = "\u2026";
+// A size that fits is searched for in steps of this share at most, after a first guess from the
+// width at the full size; a width is close to proportional to the size.
+constexpr double kShrinkStep = 0.97;
+constexpr int kMaxShrinkSteps = 64;
+
+// The byte offsets after which valid `text` may be cut without splitting a character as a reader
+// sees it (a letter with its accents, an emoji sequence), in increasing order.
+std::vector<std::size_t> cutPoints(const std::string& text) {
+  const glong characters = g_utf8_strlen(text.c_str(), static_cast<gssize>(text.size()));
+  std::vector<PangoLogAttr> attributes(static_cast<std::size_t>(characters) + 1);
+  pango_get_log_attrs(text.c_str(), static_cast<int>(text.size()), -1, pango_language_get_default(),
+                      attributes.data(), static_cast<int>(attributes.size()));
+  std::vector<std::size_t> cuts;
+  const char* at = text.c_str();
+  for (std::size_t index = 1; index < attributes.size(); ++index) {
+    at = g_utf8_next_char(at);
+    if (attributes[index].is_cursor_position)
+      cuts.push_back(static_cast<std::size_t>(at - text.c_str()));
+  }
+  return cuts;
+}
+
+// The first `length` bytes of `text` without the blanks they end in, then the ellipsis.
+std::string cutWithEllipsis(const std::string& text, std::size_t length) {
+  std::string cut = text.substr(0, length);
+  while (!cut.empty() && (cut.back() == ' ' || cut.back() == '\t')) cut.pop_back();
+  return cut + std::string(kEllipsis);
+}
+
 }  // namespace
+
+FittedLine fitLine(Canvas& canvas, std::string_view text, std::string_view fontName, double size,
+                   double minSize, double maxWidth) {
+  const auto width = [&](std::string_view line, double at) {
+    return TextLine(canvas, line, fontName, at).width();
+  };
+  double wide = width(text, size);
+  if (wide <= maxWidth) return {std::string(text), size};
+
+  double smaller = std::max(minSize, wide > 0 ? size * maxWidth / wide : minSize);
+  for (int step = 0; step < kMaxShrinkSteps && smaller < size; ++step) {
+    wide = width(text, smaller);
+    if (wide <= maxWidth) return {std::string(text), smaller};
+    if (smaller <= minSize) break;
+    smaller = std::max(minSize, smaller * kShrinkStep);
+  }
+
+  // The most whole characters that fit before the ellipsis, found by halving.
+  const std::string valid = validText(text);
+  const std::vector<std::size_t> cuts = cutPoints(valid);
+  std::string best(kEllipsis);
+  std::size_t low = 0;
+  std::size_t high = cuts.size();
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    std::string candidate = cutWithEllipsis(valid, cuts[middle]);
+    if (width(candidate, minSize) <= maxWidth) {
+      best = std::move(candidate);
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  return {best, minSize};
+}
 
 TextLine::TextLine(Canvas& canvas, std::string_view text, std::string_view fontName, double size)
     : canvas_(canvas) {

@@ -37,4 +37,17 @@ class TextLine {
   _PangoLayout* layout_ = nullptr;
 };
 
+// A line made to fit a width, as `fitLine` chose it.
+struct FittedLine {
+  std::string text;
+  double size = 0;
+};
+
+// `text` in `fontName` no wider than `maxWidth`: unchanged at `size` when it fits there, else at a
+// smaller size, down to `minSize`, at which it fits (close to the largest such size), else at
+// `minSize` cut after as many whole characters as fit with an ellipsis (U+2026) after them (blanks
+// before the ellipsis dropped); just the ellipsis when not even one character fits.
+FittedLine fitLine(Canvas& canvas, std::string_view text, std::string_view fontName, double size,
+                   double minSize, double maxWidth);
+
 }  // namespace tailwick::render

@@ -121,6 +121,28 @@ TEST(PupCard, CentresTheFourLinesOnTheirBaselines) {
   EXPECT_EQ(inkBetween(card(512, 640, "   ").value(), 120, 148).count, 0);
 }
 
+TEST(PupCard, ALongNameKeepsWithinTheCard) {
+  // On the smallest card the name keeps 32 pixels from each edge.
+  const std::string name = "Sir Reginald Barkington the Third of Waggleton Manor";
+  const std::optional<RGBAImage> image = card(256, 320, name);
+  ASSERT_TRUE(image);
+  const auto inkInColumns = [&](std::int64_t left, std::int64_t right) {
+    int count = 0;
+    for (std::int64_t y = 110; y < 150; ++y) {
+      for (std::int64_t x = left; x < right; ++x) {
+        const Pixel pixel = cardPixel(*image, x, y);
+        if (pixel.a == 255 && pixel.r + pixel.g + pixel.b < 480) ++count;
+      }
+    }
+    return count;
+  };
+  EXPECT_EQ(inkInColumns(kInsideBorder, 32), 0);
+  EXPECT_EQ(inkInColumns(256 - 32, 256 - kInsideBorder), 0);
+  // The name fills its room: ink near both of its ends.
+  EXPECT_GT(inkInColumns(32, 64), 10);
+  EXPECT_GT(inkInColumns(256 - 64, 256 - 32), 10);
+}
+
 TEST(PupCard, StatsLineSeparatesTheCountsWithAMiddleDot) {
   EXPECT_EQ(pupCardStatsLine(3, 5), "Treats Today: 3   \u00B7   Water Cups: 5");
   EXPECT_EQ(pupCardStatsLine(0, 12), "Treats Today: 0   \u00B7   Water Cups: 12");
@@ -143,6 +165,52 @@ TEST_F(TextLineTest, HelveticaNeueFallsBackToItsMetricTwin) {
   EXPECT_NE(unknown.firstFontFamily(), "");
   EXPECT_GT(bold.width(), regular.width());
   EXPECT_GT(regular.width(), 40);
+}
+
+TEST_F(TextLineTest, FitLineShrinksALineThenCutsItWithAnEllipsis) {
+  render::Canvas canvas(*surface);
+  constexpr std::string_view kFont = "HelveticaNeue-Bold";
+  constexpr double kRoom = 200;
+  const auto widthOf = [&](std::string_view text, double size) {
+    return render::TextLine(canvas, text, kFont, size).width();
+  };
+
+  const render::FittedLine fits = render::fitLine(canvas, "Biscuit", kFont, 34, 20, kRoom);
+  EXPECT_EQ(fits.text, "Biscuit");
+  EXPECT_EQ(fits.size, 34);
+
+  const std::string medium = "Biscuit Barkington";
+  ASSERT_GT(widthOf(medium, 34), kRoom);
+  ASSERT_LT(widthOf(medium, 20), kRoom);
+  const render::FittedLine smaller = render::fitLine(canvas, medium, kFont, 34, 20, kRoom);
+  EXPECT_EQ(smaller.text, medium);
+  EXPECT_LT(smaller.size, 34);
+  EXPECT_GT(smaller.size, 20);
+  EXPECT_LE(widthOf(smaller.text, smaller.size), kRoom);
+  EXPECT_GT(widthOf(smaller.text, smaller.size), kRoom * 0.9);
+
+  const std::string longName = "Sir Reginald Barkington the Third of Waggleton Manor";
+  const render::FittedLine cut = render::fitLine(canvas, longName, kFont, 34, 20, kRoom);
+  EXPECT_EQ(cut.size, 20);
+  ASSERT_TRUE(cut.text.ends_with("\u2026")) << cut.text;
+  const std::string kept = cut.text.substr(0, cut.text.size() - 3);
+  EXPECT_TRUE(longName.starts_with(kept)) << cut.text;
+  EXPECT_FALSE(kept.ends_with(" ")) << cut.text;
+  EXPECT_LE(widthOf(cut.text, 20), kRoom);
+  // As many characters as fit: one more would not.
+  const std::size_t next = longName.find_first_not_of(' ', kept.size());
+  EXPECT_GT(widthOf(longName.substr(0, next + 1) + "\u2026", 20), kRoom) << cut.text;
+
+  // An accent stays with its letter: e and a combining acute, many times over.
+  std::string accents;
+  for (int i = 0; i < 60; ++i) accents += "e\u0301";
+  const render::FittedLine accented = render::fitLine(canvas, accents, kFont, 34, 20, kRoom);
+  ASSERT_TRUE(accented.text.ends_with("\u2026"));
+  EXPECT_EQ((accented.text.size() - 3) % 3, 0u) << accented.text;
+  EXPECT_GT(accented.text.size(), 3u);
+
+  // Room for not even one character: the ellipsis alone.
+  EXPECT_EQ(render::fitLine(canvas, "Biscuit", kFont, 34, 20, 1).text, "\u2026");
 }
 
 TEST_F(TextLineTest, OtherScriptsFallBackToAnInstalledFontInsteadOfBoxes) {
