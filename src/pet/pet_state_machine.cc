@@ -53,6 +53,7 @@ constexpr double kFocusTreatPetSeconds = 2.5;
 constexpr double kFocusTreatBubbleSeconds = 4;
 constexpr double kFocusTreatHop = -90;
 
+constexpr double kReactionBubbleSeconds = 2.5;
 constexpr double kWalkiesBubbleSeconds = 12;
 constexpr double kNudgeHoldSeconds = 6;
 
@@ -296,6 +297,11 @@ void PetStateMachine::acknowledgeWater() {
   state_.isWaterActive = false;
   state_.isWalkiesNudgeActive = false;
   selectState(state_);
+}
+
+void PetStateMachine::showReaction(std::string text) {
+  std::lock_guard lock(mutex_);
+  show(state_, std::move(text), kReactionBubbleSeconds);
 }
 
 void PetStateMachine::triggerReminderDue(std::string_view title) {

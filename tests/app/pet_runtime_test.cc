@@ -167,6 +167,29 @@ TEST(PetRuntime, AcknowledgingEndsTheNudgeOnShow) {
   }
 }
 
+TEST(PetRuntime, LoggingACupOfWaterSaysWhichCupOfTheDayItIs) {
+  Host host;
+  ASSERT_TRUE(host.runtime);
+  host.runtime->waterNudge();
+  const PetFrame nudged = host.frameAfter(0.1);
+  ASSERT_TRUE(nudged.bubble);
+  EXPECT_EQ(nudged.bubble->visible, "Sip some water!");
+
+  for (const char* reaction : {"Cup 1 today!", "Cup 2 today!"}) {
+    SCOPED_TRACE(reaction);
+    host.runtime->logWaterCup(host.wall);
+    EXPECT_TRUE(host.runtime->hasNews());
+    const PetFrame logged = host.frameAfter(0.1);
+    ASSERT_TRUE(logged.bubble);
+    EXPECT_EQ(logged.bubble->visible, reaction);
+    EXPECT_EQ(host.runtime->machine().nudgeShown(), std::nullopt);
+  }
+  EXPECT_EQ(host.runtime->waterCupsToday(), 2);
+  // A short reaction: a few seconds later it is gone.
+  for (int i = 0; i < 5; ++i) host.frameAfter(1);
+  EXPECT_EQ(host.frameAfter(1).bubble, std::nullopt);
+}
+
 TEST(PetRuntime, AStartedHostKeepsFreedFrameMemoryForTheNextFrame) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizer's allocator has no such setting";

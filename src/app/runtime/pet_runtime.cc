@@ -24,6 +24,14 @@ constexpr double kMaxFramesPerSecond = 120;
 constexpr double kTypingBurstSeconds = 2.5;
 constexpr double kFetchSeconds = 3.2;
 
+// What the dog says when a cup of water is logged: the day's count with it.
+std::string waterCupReaction(std::int64_t cupsToday) {
+  std::string text = "Cup ";
+  text += std::to_string(cupsToday);
+  text += " today!";
+  return text;
+}
+
 bool soundWanted(SoundCue cue, const DogProfile& profile) {
   if (!profile.enableSound || profile.soundPack == SoundPack::silent) return false;
   if (cue == SoundCue::agentDone) {
@@ -277,6 +285,7 @@ void PetRuntime::logWaterCup(DateTime wallNow) {
   waterCups_ = reminders_->logWaterCup(wallNow);
   focus_->acknowledgeWater();
   machine_->acknowledgeWater();
+  machine_->showReaction(waterCupReaction(waterCups_));
   news_ = true;
 }
 

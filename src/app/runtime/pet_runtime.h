@@ -105,6 +105,7 @@ class PetRuntime {
   void typingBurst();
   void stretchBreak();
   void waterNudge();
+  // Logs a cup for today, ends a water nudge and shows the day's count ("Cup 3 today!").
   void logWaterCup(DateTime wallNow);
   // Acknowledges whatever nudge is showing (walkies, stretch, water) as tailwick-cli's walkies
   // acknowledgement does, and takes down a due reminder's bubble.
