@@ -202,6 +202,11 @@ int runAdd(OptionParser& options, Context& context) {
   if (!title.ok()) return fail(context.streams, title.description());
   if (at && in) return fail(context.streams, "give --at or --in, not both");
   if (daily && weekdays) return fail(context.streams, "give --daily or --weekdays, not both");
+  // A repeating reminder comes back at a clock time; a delay gives none.
+  if ((daily || weekdays) && !at) {
+    return fail(context.streams,
+                std::string(daily ? "--daily" : "--weekdays") + " needs a time: --at HH:MM");
+  }
 
   std::optional<DateTime> dueAt;
   if (at) {
