@@ -20,7 +20,7 @@ tailwick_library(json
 
 tailwick_library(platform
   SOURCES src/platform/paths.cc src/platform/stdin_reader.cc src/platform/child_process.cc
-    src/platform/atomic_file.cc src/platform/memory_reuse.cc)
+    src/platform/atomic_file.cc src/platform/memory_reuse.cc src/platform/set_aside.cc)
 
 tailwick_library(ipc
   SOURCES src/ipc/ipc_message.cc src/ipc/ipc_client.cc

@@ -1,6 +1,6 @@
 // What the reminders store does to its file beyond reading and replacing it: telling whether the
-// file changed since it was last seen, locking it against other processes for the length of a
-// change, and moving an unreadable file out of the way before it would be overwritten.
+// file changed since it was last seen, and locking it against other processes for the length of a
+// change. An unreadable file is moved out of the way with platform::setAside.
 #pragma once
 
 #include <chrono>
@@ -41,10 +41,5 @@ class FileLock {
   explicit FileLock(UniqueFd fd) : fd_(std::move(fd)) {}
   UniqueFd fd_;
 };
-
-// Renames the entry at `path` to "<name>.invalid-<its modification time, UTC>" beside it, for
-// example reminders.json.invalid-20250305T143000Z, adding "-2", "-3", ... when that name is taken;
-// an existing file is never replaced. Gives the new path, or nothing when no entry is there.
-Result<std::optional<std::filesystem::path>> setAside(const std::filesystem::path& path);
 
 }  // namespace tailwick::reminders_file

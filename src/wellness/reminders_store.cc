@@ -6,6 +6,7 @@
 #include "reminders_file.h"
 #include "tailwick/platform/atomic_file.h"
 #include "tailwick/platform/paths.h"
+#include "tailwick/platform/set_aside.h"
 #include "tailwick/text/unicode_text.h"
 #include "tailwick/wellness/local_calendar.h"
 
@@ -145,7 +146,7 @@ void RemindersStore::saveLocked() {
   }
   // The unusable file is the user's data in some form: it is kept, never overwritten.
   if (fileProblem_) {
-    Result<std::optional<std::filesystem::path>> moved = reminders_file::setAside(fileURL_);
+    Result<std::optional<std::filesystem::path>> moved = platform::setAside(fileURL_);
     if (!moved.ok()) {
       lastSaveError_ = moved.error();
       return;
