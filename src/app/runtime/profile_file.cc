@@ -5,6 +5,7 @@
 #include "tailwick/json/json.h"
 #include "tailwick/platform/atomic_file.h"
 #include "tailwick/platform/paths.h"
+#include "tailwick/platform/set_aside.h"
 
 namespace tailwick::app {
 
@@ -15,6 +16,10 @@ Result<DogProfile> readProfileFile(const std::filesystem::path& path) {
   Result<DogProfile> profile = decodeDogProfile(**bytes);
   if (!profile.ok()) return Error{path.string() + ": " + profile.description()};
   return profile;
+}
+
+Result<std::optional<std::filesystem::path>> resetProfileFile(const std::filesystem::path& path) {
+  return platform::setAside(path);
 }
 
 ProfileFile::ProfileFile(std::filesystem::path path) : path_(std::move(path)) {}

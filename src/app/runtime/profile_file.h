@@ -55,4 +55,10 @@ class ProfileFile {
 // "<path>: <reason>".
 Result<DogProfile> readProfileFile(const std::filesystem::path& path);
 
+// Starts the profile over from the defaults, whatever the file holds: moves the file at `path`
+// aside as "<name>.invalid-<its modification time, UTC>" (see platform::setAside) and writes
+// nothing in its place, since a missing file reads as the defaults. Gives where the file went,
+// nothing when there was none; fails with "Cannot move aside <path>: <reason>".
+Result<std::optional<std::filesystem::path>> resetProfileFile(const std::filesystem::path& path);
+
 }  // namespace tailwick::app
