@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tailwick/ipc/ipc_message.h"
@@ -15,6 +16,9 @@ struct CommandResult {
   int exitStatus = 0;
   std::string standardOutput;
   std::string standardError;
+  // Standard error is written before standard output, so that the line saying what was wrong
+  // comes before the usage text it explains.
+  bool errorFirst = false;
 };
 
 // Every error line of the tool starts with this.
@@ -29,5 +33,19 @@ void deliver(const IPCMessage& message, SendMode mode, CommandResult& result);
 
 // The usage text with its line feed, on standard output, with the given status.
 CommandResult usage(int exitStatus);
+
+// Arguments that do not make a command: "tailwick-cli: <what>" on standard error, then the usage
+// text on standard output, status 1.
+CommandResult misuse(std::string_view what);
+
+// Whether `word` asks for help: "-h" or "--help".
+bool isHelpWord(std::string_view word);
+
+// "USAGE:" and the usage text's lines for one command word, status 0; the whole usage text for a
+// word it does not list (agent-hook, and the help words themselves).
+CommandResult commandUsage(std::string_view word);
+
+// "tailwick-cli <version>" and a line feed, status 0.
+CommandResult version();
 
 }  // namespace tailwick::cli

@@ -161,7 +161,7 @@ std::string resolveCLIPath(std::string_view invocationPath,
 }
 
 CommandResult runInstallHooks(const Arguments& arguments, std::string_view invocationPath) {
-  if (arguments.size() < 2) return usage(1);
+  if (arguments.size() < 2) return misuse("install-hooks needs a tool or all");
   const std::string& target = arguments[1];
   const std::string cliPath = resolveCLIPath(invocationPath);
   if (text::lowercased(target) == kAllTarget) return installEverywhere(cliPath);
@@ -177,7 +177,7 @@ CommandResult runInstallHooks(const Arguments& arguments, std::string_view invoc
 }
 
 CommandResult runUninstallHooks(const Arguments& arguments) {
-  if (arguments.size() < 2) return usage(1);
+  if (arguments.size() < 2) return misuse("uninstall-hooks needs a tool or all");
   const std::string& target = arguments[1];
   if (text::lowercased(target) == kAllTarget) {
     // Every tool is tried; one whose file is refused keeps it as it is and is named.

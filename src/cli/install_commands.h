@@ -29,7 +29,8 @@ std::string resolveCLIPath(
     std::string_view invocationPath,
     const std::filesystem::path& runningExecutable = std::filesystem::path(kRunningExecutableLink));
 
-// Without a target: the usage text, status 1. "all": every detected tool (see
+// Without a target: "tailwick-cli: install-hooks needs a tool or all" on standard error and the
+// usage text, status 1. "all": every detected tool (see
 // installDetectedTools), "Installed Tailwick hooks for: <names>", and for each tool that refused
 // "tailwick-cli: <name>: <why>" on standard error with status 1; when no tool is detected,
 // Antigravity at its default file, announced as the default. One tool: "Installed Tailwick
@@ -38,7 +39,8 @@ std::string resolveCLIPath(
 // "tailwick-cli: unknown target '<target as typed>'" on standard error, status 1.
 CommandResult runInstallHooks(const Arguments& arguments, std::string_view invocationPath);
 
-// Without a target: the usage text, status 1. "all": every tool, "Removed Tailwick hooks from all
+// Without a target: "tailwick-cli: uninstall-hooks needs a tool or all" on standard error and
+// the usage text, status 1. "all": every tool, "Removed Tailwick hooks from all
 // supported AI tool configs.", and for each tool that refused "tailwick-cli: <name>: <why>" on
 // standard error with status 1. One tool: "Removed Tailwick <name> hooks from <files>", every
 // file rewritten or deleted (the default file when none was), or "tailwick-cli: failed to

@@ -27,6 +27,8 @@ struct Command {
 
 CommandResult runHelp(const Arguments&) { return usage(0); }
 
+CommandResult runVersion(const Arguments&) { return version(); }
+
 // Argument 0 as the process was started with; install-hooks turns it into the path that hook
 // entries run.
 std::string_view invocationPath;
@@ -57,14 +59,19 @@ constexpr Command kCommands[] = {
     {"-h", runHelp},
     {"--help", runHelp},
     {"help", runHelp},
+    {"--version", runVersion},
 };
 
 CommandResult dispatch(const Arguments& arguments) {
   if (arguments.empty()) return usage(0);
   for (const Command& command : kCommands) {
-    if (arguments.front() == command.word) return command.run(arguments);
+    if (arguments.front() != command.word) continue;
+    // Help right after the command word runs nothing: `pin --help` pins nothing and `wrap --help`
+    // starts nothing (after `wrap --` the word is the command's own).
+    if (arguments.size() > 1 && isHelpWord(arguments[1])) return commandUsage(command.word);
+    return command.run(arguments);
   }
-  return usage(1);
+  return misuse("unknown command '" + arguments.front() + "'");
 }
 
 void writeAll(int fd, std::string_view text) {
@@ -87,7 +94,8 @@ int main(int argc, char** argv) {
   // A reader that went away must not turn a hook's exit 0 into death by signal. Set only now, so
   // a wrapped command never inherits the ignored signal.
   ::signal(SIGPIPE, SIG_IGN);
+  if (result.errorFirst) writeAll(STDERR_FILENO, result.standardError);
   writeAll(STDOUT_FILENO, result.standardOutput);
-  writeAll(STDERR_FILENO, result.standardError);
+  if (!result.errorFirst) writeAll(STDERR_FILENO, result.standardError);
   return result.exitStatus;
 }

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <iterator>
+#include <optional>
+#include <string>
 
 #include "tailwick/ipc/ipc_client.h"
 
@@ -22,8 +25,25 @@ std::optional<double> parseWholeDouble(const std::string& text) {
   return value;
 }
 
-CommandResult sendOrUsage(const std::optional<IPCMessage>& message) {
-  if (!message) return usage(1);
+// "thinking, working, done, needs_input, error or idle"
+std::string stateList() {
+  std::string list;
+  for (std::size_t i = 0; i < std::size(kAllAgentStates); ++i) {
+    if (i > 0) list += i + 1 == std::size(kAllAgentStates) ? " or " : ", ";
+    list += rawValue(kAllAgentStates[i]);
+  }
+  return list;
+}
+
+// What was wrong with the word after the command, for a person: "<needs>", or "<needs>, not
+// '<word>'" when a word was given.
+Error missingOrWrong(const Arguments& arguments, std::string needs) {
+  if (arguments.size() > 1) needs += ", not '" + arguments[1] + "'";
+  return Error{std::move(needs)};
+}
+
+CommandResult sendOrUsage(const Result<IPCMessage>& message) {
+  if (!message.ok()) return misuse(message.description());
   CommandResult result;
   deliver(*message, SendMode::normal, result);
   return result;
@@ -31,10 +51,10 @@ CommandResult sendOrUsage(const std::optional<IPCMessage>& message) {
 
 }  // namespace
 
-std::optional<IPCMessage> parseNotifyArguments(const Arguments& arguments) {
-  if (arguments.size() < 2) return std::nullopt;
-  const std::optional<AgentStateValue> state = agentStateFromRaw(arguments[1]);
-  if (!state) return std::nullopt;
+Result<IPCMessage> parseNotifyArguments(const Arguments& arguments) {
+  const std::optional<AgentStateValue> state =
+      arguments.size() > 1 ? agentStateFromRaw(arguments[1]) : std::nullopt;
+  if (!state) return missingOrWrong(arguments, "notify needs a state: " + stateList());
 
   std::optional<std::string> message;
   std::optional<double> ttl;
@@ -46,7 +66,8 @@ std::optional<IPCMessage> parseNotifyArguments(const Arguments& arguments) {
     const std::string& word = arguments[i];
     if (word == "--session" || word == "--project") {
       // Unlike the older options, these two insist on their value.
-      if (!hasValue(i)) return std::nullopt;
+      if (!hasValue(i))
+        return Error{word + (word == "--session" ? " needs an ID" : " needs a NAME")};
       (word == "--session" ? session : project) = arguments[i + 1];
       i += 2;
     } else if (word == "--message" || word == "-m") {
@@ -71,8 +92,8 @@ std::optional<IPCMessage> parseNotifyArguments(const Arguments& arguments) {
                                 std::move(session), std::move(project));
 }
 
-std::optional<IPCMessage> parsePinArguments(const Arguments& arguments) {
-  if (arguments.size() < 2) return std::nullopt;
+Result<IPCMessage> parsePinArguments(const Arguments& arguments) {
+  if (arguments.size() < 2) return Error{"pin needs a message or --clear"};
   if (arguments[1] == "--clear" || arguments[1] == "-c")
     return IPCMessage::pinMessage(std::nullopt);
   std::string text = arguments[1];
@@ -80,11 +101,12 @@ std::optional<IPCMessage> parsePinArguments(const Arguments& arguments) {
   return IPCMessage::pinMessage(std::move(text));
 }
 
-std::optional<IPCMessage> parseFocusArguments(const Arguments& arguments) {
-  if (arguments.size() < 2) return std::nullopt;
-  if (arguments[1] == "start") return IPCMessage::action(IPCActionValue::focusStart);
-  if (arguments[1] == "stop") return IPCMessage::action(IPCActionValue::focusStop);
-  return std::nullopt;
+Result<IPCMessage> parseFocusArguments(const Arguments& arguments) {
+  if (arguments.size() > 1 && arguments[1] == "start")
+    return IPCMessage::action(IPCActionValue::focusStart);
+  if (arguments.size() > 1 && arguments[1] == "stop")
+    return IPCMessage::action(IPCActionValue::focusStop);
+  return missingOrWrong(arguments, "focus needs start or stop");
 }
 
 CommandResult runNotify(const Arguments& arguments) {

@@ -67,7 +67,7 @@ CommandResult runWrap(const Arguments& arguments) {
 
 CommandResult wrapCommandLine(const std::vector<std::string>& commandLine,
                               const std::string& launcher) {
-  if (commandLine.empty()) return usage(1);
+  if (commandLine.empty()) return misuse("wrap needs a command to run");
   const std::string& commandWord = commandLine.front();
   const std::string name = commandName(commandWord);
 

@@ -18,8 +18,9 @@ IPCMessage wrapLaunchFailedMessage(std::string_view name);
 
 // Runs the command line after `wrap` (a first "--" is dropped) through /usr/bin/env with the
 // standard streams inherited. The status is the child's exit code or signal number, 127 when it
-// could not be started, and 1 (with the usage text) for an empty command line. Ctrl-C, SIGTERM
-// and SIGHUP end the command, not the wrapper, which reports the command's end all the same.
+// could not be started, and 1 (with "tailwick-cli: wrap needs a command to run" and the usage
+// text) for an empty command line. Ctrl-C, SIGTERM and SIGHUP end the command, not the wrapper,
+// which reports the command's end all the same.
 CommandResult runWrap(const Arguments& arguments);
 
 // runWrap's work once the command line is known, with the launcher program as a parameter.

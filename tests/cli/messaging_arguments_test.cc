@@ -9,6 +9,20 @@
 namespace tailwick::cli {
 namespace {
 
+// The parsed message, or the text of why there is none.
+void expectParsed(const Result<IPCMessage>& parsed, const Result<IPCMessage>& expected) {
+  ASSERT_EQ(parsed.ok(), expected.ok())
+      << (parsed.ok() ? "parsed where it should fail" : parsed.description());
+  if (expected.ok()) {
+    EXPECT_EQ(*parsed, *expected);
+  } else {
+    EXPECT_EQ(parsed.description(), expected.description());
+  }
+}
+
+const std::string kNeedsAState =
+    "notify needs a state: thinking, working, done, needs_input, error or idle";
+
 IPCMessage cliState(AgentStateValue state, std::optional<std::string> message = {},
                     std::optional<double> ttl = {}, std::string source = "cli") {
   return IPCMessage::agentState(state, std::move(message), ttl, std::move(source));
@@ -18,7 +32,7 @@ TEST(ParseNotifyArguments, ScansOptionsAsTheyCome) {
   const struct {
     const char* trace;
     Arguments arguments;
-    std::optional<IPCMessage> expected;
+    Result<IPCMessage> expected;
   } cases[] = {
       {"state only", {"notify", "done"}, cliState(AgentStateValue::done)},
       {"every option",
@@ -68,24 +82,25 @@ TEST(ParseNotifyArguments, ScansOptionsAsTheyCome) {
       {"a session of control characters is none",
        {"notify", "done", "--session", "\x1B\x07"},
        cliState(AgentStateValue::done)},
-      {"session without value", {"notify", "done", "--session"}, std::nullopt},
-      {"project without value", {"notify", "done", "-m", "x", "--project"}, std::nullopt},
-      {"state is case-sensitive", {"notify", "Working"}, std::nullopt},
-      {"unknown state", {"notify", "sleeping"}, std::nullopt},
-      {"no state", {"notify"}, std::nullopt},
+      {"session without value", {"notify", "done", "--session"}, Error{"--session needs an ID"}},
+      {"project without value",
+       {"notify", "done", "-m", "x", "--project"},
+       Error{"--project needs a NAME"}},
+      {"state is case-sensitive", {"notify", "Working"}, Error{kNeedsAState + ", not 'Working'"}},
+      {"unknown state", {"notify", "sleeping"}, Error{kNeedsAState + ", not 'sleeping'"}},
+      {"no state", {"notify"}, Error{kNeedsAState}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trace);
-    EXPECT_EQ(parseNotifyArguments(c.arguments), c.expected);
+    expectParsed(parseNotifyArguments(c.arguments), c.expected);
   }
 }
 
 TEST(ParseNotifyArguments, AcceptsNonFiniteNumbers) {
   for (const char* word : {"inf", "nan", "-infinity"}) {
     SCOPED_TRACE(word);
-    const std::optional<IPCMessage> message =
-        parseNotifyArguments({"notify", "working", "--ttl", word});
-    ASSERT_TRUE(message.has_value());
+    const Result<IPCMessage> message = parseNotifyArguments({"notify", "working", "--ttl", word});
+    ASSERT_TRUE(message.ok());
     ASSERT_TRUE(message->asAgentState()->ttl.has_value());
     EXPECT_FALSE(std::isfinite(*message->asAgentState()->ttl));
   }
@@ -95,7 +110,7 @@ TEST(ParsePinArguments, JoinsWordsOrClears) {
   const struct {
     const char* trace;
     Arguments arguments;
-    std::optional<IPCMessage> expected;
+    Result<IPCMessage> expected;
   } cases[] = {
       {"words joined", {"pin", "hello", "world"}, IPCMessage::pinMessage("hello world")},
       {"kept as typed", {"pin", "  spaced  ", ""}, IPCMessage::pinMessage("  spaced   ")},
@@ -104,20 +119,22 @@ TEST(ParsePinArguments, JoinsWordsOrClears) {
       {"clear only as first word",
        {"pin", "note", "--clear"},
        IPCMessage::pinMessage("note --clear")},
-      {"nothing to pin", {"pin"}, std::nullopt},
+      {"nothing to pin", {"pin"}, Error{"pin needs a message or --clear"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.trace);
-    EXPECT_EQ(parsePinArguments(c.arguments), c.expected);
+    expectParsed(parsePinArguments(c.arguments), c.expected);
   }
 }
 
 TEST(ParseFocusArguments, TakesExactlyStartOrStop) {
-  EXPECT_EQ(parseFocusArguments({"focus", "start"}),
-            IPCMessage::action(IPCActionValue::focusStart));
-  EXPECT_EQ(parseFocusArguments({"focus", "stop"}), IPCMessage::action(IPCActionValue::focusStop));
-  EXPECT_EQ(parseFocusArguments({"focus", "START"}), std::nullopt);
-  EXPECT_EQ(parseFocusArguments({"focus"}), std::nullopt);
+  expectParsed(parseFocusArguments({"focus", "start"}),
+               IPCMessage::action(IPCActionValue::focusStart));
+  expectParsed(parseFocusArguments({"focus", "stop"}),
+               IPCMessage::action(IPCActionValue::focusStop));
+  expectParsed(parseFocusArguments({"focus", "START"}),
+               Error{"focus needs start or stop, not 'START'"});
+  expectParsed(parseFocusArguments({"focus"}), Error{"focus needs start or stop"});
 }
 
 }  // namespace

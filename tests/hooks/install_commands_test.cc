@@ -173,8 +173,8 @@ TEST(InstallHooksCommand, RejectsMissingAndUnknownTargetsAndReportsRefusedFiles)
     std::string standardOutput;
     std::string standardError;
   } cases[] = {
-      {{"install-hooks"}, usageText, ""},
-      {{"uninstall-hooks"}, usageText, ""},
+      {{"install-hooks"}, usageText, "tailwick-cli: install-hooks needs a tool or all\n"},
+      {{"uninstall-hooks"}, usageText, "tailwick-cli: uninstall-hooks needs a tool or all\n"},
       {{"install-hooks", "Foo"}, "", "tailwick-cli: unknown target 'Foo'\n"},
       {{"uninstall-hooks", "Foo"}, "", "tailwick-cli: unknown target 'Foo'\n"},
       {{"install-hooks", "factory"}, "", "tailwick-cli: unknown target 'factory'\n"},

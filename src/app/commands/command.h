@@ -29,7 +29,10 @@ int fail(CommandStreams& streams, std::string_view message);
 using CommandHandler = int (*)(const Arguments&, CommandStreams&);
 
 // Runs the command named by arguments[0]; no word or an unknown one prints the usage text (status
-// 0 for none, 2 for an unknown word).
+// 0 for none, 2 for an unknown word, after "tailwick-pet: unknown command '<word>'"). "-h" or
+// "--help" first prints the usage text, and right after a command word prints only that command's
+// lines under "USAGE:" without running it; "--version" first prints "tailwick-pet <version>". All
+// three end with status 0.
 int dispatch(const Arguments& arguments, CommandStreams& streams);
 
 }  // namespace tailwick::app

@@ -10,6 +10,7 @@
 #include "sheet_command.h"
 #include "specs_command.h"
 #include "status_command.h"
+#include "tailwick/version.h"
 #include "trace_command.h"
 
 namespace tailwick::app {
@@ -47,16 +48,35 @@ constexpr Command kCommands[] = {
     {"help", runHelp, "help"},
 };
 
+// The words that ask for help, as the first argument or right after a command word.
+constexpr std::string_view kHelpWords[] = {"-h", "--help"};
+constexpr std::string_view kVersionWord = "--version";
+
+bool isHelpWord(std::string_view word) {
+  for (std::string_view help : kHelpWords) {
+    if (word == help) return true;
+  }
+  return false;
+}
+
+void writeCommandLines(const Command& command, std::ostream& out) {
+  std::string_view lines = command.usage;
+  while (!lines.empty()) {
+    const std::size_t end = lines.find('\n');
+    out << "  tailwick-pet " << lines.substr(0, end) << '\n';
+    lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
+  }
+}
+
 void writeUsage(std::ostream& out) {
   out << "tailwick-pet \u2014 the Tailwick desktop pet\n\nUSAGE:\n";
-  for (const Command& command : kCommands) {
-    std::string_view lines = command.usage;
-    while (!lines.empty()) {
-      const std::size_t end = lines.find('\n');
-      out << "  tailwick-pet " << lines.substr(0, end) << '\n';
-      lines.remove_prefix(end == std::string_view::npos ? lines.size() : end + 1);
-    }
-  }
+  for (const Command& command : kCommands) writeCommandLines(command, out);
+}
+
+// One command's lines in the shape of the whole text.
+void writeCommandUsage(const Command& command, std::ostream& out) {
+  out << "USAGE:\n";
+  writeCommandLines(command, out);
 }
 
 int runHelp(const Arguments&, CommandStreams& streams) {
@@ -72,12 +92,22 @@ int fail(CommandStreams& streams, std::string_view message) {
 }
 
 int dispatch(const Arguments& arguments, CommandStreams& streams) {
-  if (arguments.empty()) {
+  if (arguments.empty() || isHelpWord(arguments.front())) {
     writeUsage(streams.out);
     return 0;
   }
+  if (arguments.front() == kVersionWord) {
+    streams.out << "tailwick-pet " << kVersion << '\n';
+    return 0;
+  }
   for (const Command& command : kCommands) {
-    if (arguments.front() == command.word) return command.run(arguments, streams);
+    if (arguments.front() != command.word) continue;
+    // Help right after the command word runs nothing, whatever the command would make of it.
+    if (arguments.size() > 1 && isHelpWord(arguments[1])) {
+      writeCommandUsage(command, streams.out);
+      return 0;
+    }
+    return command.run(arguments, streams);
   }
   streams.err << kErrorPrefix << "unknown command '" << arguments.front() << "'\n";
   writeUsage(streams.err);
