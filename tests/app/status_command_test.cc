@@ -225,6 +225,27 @@ TEST(StatusCommand, TellsWhichFrontEndListensAndWhetherItSeesTyping) {
   ::unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST_F(StatusReport, SaysWhichColoursTheTerminalPetUsesHere) {
+  const struct {
+    std::optional<std::string> colorterm;
+    const char* line;
+  } cases[] = {
+      {"truecolor", "Terminal colours: 24-bit (COLORTERM=truecolor)"},
+      {"24bit", "Terminal colours: 24-bit (COLORTERM=24bit)"},
+      {std::nullopt, "Terminal colours: 256 (set COLORTERM=truecolor for 24-bit)"},
+      {"yes", "Terminal colours: 256 (set COLORTERM=truecolor for 24-bit)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.colorterm.value_or("(unset)"));
+    const testing::ScopedEnvironment colorterm{"COLORTERM", c.colorterm};
+    const std::string table = report(buildPet());
+    EXPECT_EQ(lineOf(table, "Terminal colours:"), c.line);
+    // After what is said of the pet, before autostart.
+    EXPECT_LT(table.find("\nPet: "), table.find("\nTerminal colours: "));
+    EXPECT_LT(table.find("\nTerminal colours: "), table.find("\nAutostart: "));
+  }
+}
+
 TEST(StatusCommand, ListsTheAgentsOfTheRunningPet) {
   testing::TempDir root;
   const hooks::testing::HomeOverride home(root.path().string());

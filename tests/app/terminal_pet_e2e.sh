@@ -11,7 +11,8 @@ cli=$build/src/cli/tailwick-cli
 
 root=$(mktemp -d /tmp/tw-e2e-XXXXXX)
 export HOME=$root/home XDG_DATA_HOME=$root/data XDG_CONFIG_HOME=$root/config
-unset TMUX
+# The pet's colours follow COLORTERM: unset unless a case sets it.
+unset TMUX COLORTERM
 mkdir -p "$HOME"
 socket=$XDG_DATA_HOME/Tailwick/tailwick.sock
 server=tw-e2e-$$
@@ -24,11 +25,39 @@ trap cleanup EXIT
 # Waits are generous: the suite also runs under the sanitizers on a loaded machine.
 limit=${TAILWICK_E2E_SECONDS:-30}
 
+# start_pet [tmux option...]: the pet in a 100 x 40 pane, run by a shell without job control.
 start_pet() {
-  tmux -L "$server" new-session -d -s pet -x 100 -y 40 \
+  tmux -L "$server" new-session -d -s pet -x 100 -y 40 "$@" \
     "'$pet' run --terminal 2>'$root/stderr'; echo \"exit \$?\" >'$root/status'; sleep 600"
 }
+# An interactive bash in the pane, with job control and the prompt "tw$ ", which starts the pet.
+start_pet_from_bash() {
+  tmux -L "$server" new-session -d -s pet -x 100 -y 40 "bash --norc --noprofile -i"
+  type_line "PS1='tw\$ '"
+  type_line "'$pet' run --terminal 2>'$root/stderr'"
+}
+type_line() { tmux -L "$server" send-keys -t pet -l "$1" && tmux -L "$server" send-keys -t pet Enter; }
 screen() { tmux -L "$server" capture-pane -p -t pet; }
+# The kinds of colour the screen is drawn in, from its SGR sequences: "256" for 38;5;N or
+# 48;5;N, "24-bit" for 38;2;R;G;B or 48;2;R;G;B, one a line.
+colour_kinds() {
+  tmux -L "$server" capture-pane -e -p -t pet | python3 -c 'import re, sys
+kinds = set()
+for sequence in re.findall(r"\x1b\[([0-9;:]*)m", sys.stdin.read()):
+    codes = re.split("[;:]", sequence)
+    at = 0
+    while at < len(codes):
+        if codes[at] in ("38", "48") and at + 1 < len(codes):
+            kind = codes[at + 1]
+            kinds.add({"5": "256", "2": "24-bit"}.get(kind, "other"))
+            at += {"5": 3, "2": 5}.get(kind, 2)
+        else:
+            at += 1
+print("\n".join(sorted(kinds)))'
+}
+# alternate screen, mouse reporting, cursor shown: "1 1 0" while the pet runs, "0 0 1" after.
+modes() { tmux -L "$server" display -p -t pet '#{alternate_on} #{mouse_any_flag} #{cursor_flag}'; }
+resize() { tmux -L "$server" resize-window -t pet -x "$1" -y "$2"; }
 pet_pid() { pgrep -P "$(tmux -L "$server" display -p -t pet '#{pane_pid}')" -f tailwick-pet; }
 fail() {
   echo "FAILED: $*"
@@ -53,6 +82,7 @@ hides() { ! shows "$1"; }
 # The bottom row, where the status line is.
 status_line() { screen | tail -n 1; }
 status_starts() { [[ $(status_line) == "$1"* ]]; }
+status_is() { [[ $(status_line | sed 's/ *$//') == "$1" ]]; }
 # claude <state> <session> <project> <message> [option...]: a Claude Code session's news through
 # notify.
 claude() {
@@ -63,6 +93,19 @@ claude() {
 agents_listed() { "$pet" status | sed -n '/^Agents:/,/^[^ ]/p'; }
 lists() { agents_listed | grep -qE -- "$1"; }
 pet_started() { shows "p pet" && [[ -S $socket ]]; }
+# The dog drawn whole: its half blocks and its name under it.
+dog_drawn() { shows $'\u2580' && shows "Tailwick" && [[ $(modes) == "1 1 0" ]]; }
+# at_prompt_after_stop <count>: the shell's prompt after its <count>th report of a stopped job.
+at_prompt() { [[ $(screen | grep -v '^ *$' | tail -n 1 | sed 's/ *$//') == 'tw$' ]]; }
+at_prompt_after_stop() { (($(screen | grep -c 'Stopped') == $1)) && at_prompt; }
+sane_terminal() {
+  [[ $(modes) == "0 0 1" ]] || fail "the stopped pet left alternate, mouse, cursor = $(modes)"
+  rm -f "$root/stty"
+  type_line "stty -a >'$root/stty'"
+  wait_until "stty" test -s "$root/stty"
+  grep -qw -- icanon "$root/stty" && grep -qw -- echo "$root/stty" && grep -qw -- isig "$root/stty" ||
+    fail "the stopped pet left the terminal raw: $(cat "$root/stty")"
+}
 # Sends standard input over one connection, as it is; the pet may hang up on a long one.
 send_raw() {
   python3 -c 'import socket,sys
@@ -222,6 +265,97 @@ sigterm)
   modes=$(tmux -L "$server" display -p -t pet '#{alternate_on} #{mouse_any_flag} #{cursor_flag}')
   [[ $modes == "0 0 1" ]] || fail "the terminal was left with alternate, mouse, cursor = $modes"
   [[ ! -e $socket ]] || fail "the socket file is still there"
+  ;;
+
+colours_256)
+  start_pet
+  wait_until "the pet" dog_drawn
+  [[ $(colour_kinds) == 256 ]] || fail "without COLORTERM the colours are: $(colour_kinds)"
+  [[ $(COLORTERM= "$pet" status | grep '^Terminal colours:') == \
+    "Terminal colours: 256 (set COLORTERM=truecolor for 24-bit)" ]] ||
+    fail "tailwick-pet status said: $("$pet" status)"
+  ;;
+
+colours_24bit)
+  start_pet -e COLORTERM=truecolor
+  wait_until "the pet" dog_drawn
+  [[ $(colour_kinds) == 24-bit ]] || fail "with COLORTERM=truecolor the colours are: $(colour_kinds)"
+  [[ $(COLORTERM=truecolor "$pet" status | grep '^Terminal colours:') == \
+    "Terminal colours: 24-bit (COLORTERM=truecolor)" ]] ||
+    fail "tailwick-pet status said: $(COLORTERM=truecolor "$pet" status)"
+  ;;
+
+too_small)
+  start_pet
+  wait_until "the pet" pet_started
+  resize 25 30
+  wait_until "the needed size" shows $'Tailwick needs 26\u00D720'
+  hides $'\u2580' || fail "the dog is drawn in a pane too small for it"
+  resize 12 5
+  wait_until "the needed size, shortened" shows $'needs 26\u00D720'
+  [[ $(screen | grep -v '^ *$' | sed 's/^ *//') == $'needs 26\u00D720' ]] ||
+    fail "the small pane shows: $(screen)"
+  [[ $(screen | wc -l) == 5 ]] || fail "the small pane has $(screen | wc -l) rows"
+  resize 26 20
+  wait_until "the dog in the smallest pane it fits" dog_drawn
+  hides "needs" || fail "the notice stayed"
+  ;;
+
+narrow_pane)
+  start_pet
+  wait_until "the pet" pet_started
+  # Cut at 42 columns, the line would end in the first letter of "t type".
+  resize 42 24
+  wait_until "the status line cut to whole keys" status_is $'treats 0  \u00B7  water 0    p pet  f fetch'
+  [[ $(screen | wc -l) == 24 ]] || fail "the narrow pane has $(screen | wc -l) rows"
+  [[ $(screen | grep -c 'treats') == 1 ]] || fail "the status line wrapped: $(screen)"
+  ;;
+
+suspend)
+  start_pet_from_bash
+  wait_until "the pet" pet_started
+  wait_until "the dog" dog_drawn
+  tmux -L "$server" send-keys -t pet C-z
+  wait_until "the prompt after Ctrl-Z" at_prompt_after_stop 1
+  sane_terminal
+  [[ -S $socket ]] || fail "the stopped pet gave up its socket"
+  type_line "fg"
+  wait_until "the dog again after fg" dog_drawn
+  wait_until "the status line again" pet_started
+  "$cli" pin "back again" >/dev/null
+  wait_until "the pin after fg" shows "back again"
+  # A stop asked for by a signal gives the terminal back too.
+  kill -TSTP "$(pet_pid)"
+  wait_until "the prompt after SIGTSTP" at_prompt_after_stop 2
+  sane_terminal
+  type_line "fg"
+  wait_until "the dog after the second fg" dog_drawn
+  shows "back again" || fail "the bubble was not drawn again"
+  tmux -L "$server" send-keys -t pet q
+  wait_until "the prompt after q" at_prompt
+  [[ $(modes) == "0 0 1" ]] || fail "the pet left alternate, mouse, cursor = $(modes)"
+  ;;
+
+no_job_control)
+  # Started by a shell without job control, nobody could continue a stopped pet: Ctrl-Z gives the
+  # terminal back and takes it again at once, and the pet goes on.
+  start_pet
+  wait_until "the pet" dog_drawn
+  # Something else writes on the pet's screen, where the pet draws nothing.
+  printf '\e[1;1Hscribbled' >"$(tmux -L "$server" display -p -t pet '#{pane_tty}')"
+  wait_until "the scribble" shows "scribbled"
+  tmux -L "$server" send-keys -t pet C-z
+  wait_until "the whole screen drawn again" hides "scribbled"
+  # Each pin is drawn only by a pet that read the Ctrl-Z before it and did not stop.
+  for word in once twice; do
+    "$cli" pin "still running $word" >/dev/null
+    wait_until "the pin after Ctrl-Z $word" shows "still running $word"
+    tmux -L "$server" send-keys -t pet C-z
+  done
+  "$cli" pin "still running at last" >/dev/null
+  wait_until "the last pin" shows "still running at last"
+  [[ $(ps -o stat= -p "$(pet_pid)") != T* ]] || fail "the pet stopped where nobody can continue it"
+  dog_drawn || fail "the dog is not drawn"
   ;;
 
 *)

@@ -26,13 +26,43 @@ TEST(TerminalScene, FitsTheDogBetweenBubbleAndStatusLine) {
   EXPECT_EQ(layoutScene(400, 200, 0, 0).dogPixels, scene::kMaxDogPixels);
 }
 
-TEST(TerminalScene, ATooSmallPaneShowsANotice) {
+TEST(TerminalScene, ATooSmallPaneSaysTheSizeItNeeds) {
+  EXPECT_TRUE(layoutScene(scene::kMinColumns, scene::kMinRows, 0, 0).fits);
+  EXPECT_FALSE(layoutScene(scene::kMinColumns - 1, scene::kMinRows, 0, 0).fits);
+  EXPECT_FALSE(layoutScene(scene::kMinColumns, scene::kMinRows - 1, 0, 0).fits);
+
   const SceneLayout layout = layoutScene(30, 15, 0, 0);
   EXPECT_FALSE(layout.fits);
   const ScreenBuffer screen = composeScene(layout, SceneContent{});
   std::string row;
   for (int column = 0; column < screen.columns(); ++column) row += screen.at(column, 7).glyph;
-  EXPECT_EQ(row, " Tailwick needs a bigger pane ");
+  EXPECT_EQ(row, "     Tailwick needs 26\u00D720     ");
+}
+
+TEST(TerminalScene, TheNeededSizeIsShortenedToThePane) {
+  const struct {
+    int columns;
+    const char* text;
+  } cases[] = {
+      {80, "Tailwick needs 26\u00D720"},
+      {20, "Tailwick needs 26\u00D720"},
+      {19, "needs 26\u00D720"},
+      {11, "needs 26\u00D720"},
+      {10, "26\u00D720"},
+      {5, "26\u00D720"},
+      {4, "26\u00D7\u2026"},
+      {1, "\u2026"},
+      {0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns);
+    EXPECT_EQ(tooSmallText(c.columns), c.text);
+    // Drawn on one row, never past its end.
+    const ScreenBuffer screen = composeScene(layoutScene(c.columns, 3, 0, 0), SceneContent{});
+    std::string row;
+    for (int column = 0; column < screen.columns(); ++column) row += screen.at(column, 1).glyph;
+    EXPECT_EQ(text::trimmed(row), c.text);
+  }
 }
 
 TEST(TerminalScene, WrapsTheBubbleIntoThreeLinesAtMost) {
@@ -72,6 +102,38 @@ TEST(TerminalScene, StatusLineShowsTheFocusTimerAndTheKeysOrANotice) {
   focus.remainingSeconds = 59;
   EXPECT_EQ(statusText(focus, 0, std::string("x"), {}, 100),
             "break 0:59 (paused)  \u00B7  treats 2  \u00B7  water 0    x");
+}
+
+TEST(TerminalScene, KeysThatDoNotFitAreLeftOutLastFirst) {
+  FocusSnapshot focus;
+  focus.treatsToday = 2;
+  const struct {
+    int columns;
+    const char* text;
+  } cases[] = {
+      {80, "treats 2  \u00B7  water 3    p pet  f fetch  t type  s stretch  w water  a ok  q quit"},
+      {79, "treats 2  \u00B7  water 3    p pet  f fetch  t type  s stretch  w water  a ok"},
+      {38, "treats 2  \u00B7  water 3    p pet  f fetch"},
+      {37, "treats 2  \u00B7  water 3    p pet"},
+      {29, "treats 2  \u00B7  water 3    p pet"},
+      {28, "treats 2  \u00B7  water 3"},
+      {10, "treats 2  \u00B7  water 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns);
+    EXPECT_EQ(statusText(focus, 3, std::nullopt, {}, c.columns), c.text);
+  }
+
+  // In the narrowest pane the dog is drawn in, no key is left half shown.
+  const SceneLayout layout = layoutScene(scene::kMinColumns, scene::kMinRows, 0, 0);
+  SceneContent content;
+  content.status = statusText(focus, 3, std::nullopt, {}, layout.columns);
+  const ScreenBuffer screen = composeScene(layout, content);
+  std::string row;
+  for (int column = 0; column < screen.columns(); ++column) {
+    row += screen.at(column, layout.rows - 1).glyph;
+  }
+  EXPECT_EQ(row, "treats 2  \u00B7  water 3      ");
 }
 
 AgentSession session(std::string source, std::string tag, std::string project,

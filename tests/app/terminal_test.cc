@@ -2,6 +2,7 @@
 
 #include "terminal/half_blocks.h"
 #include "terminal/screen_buffer.h"
+#include "terminal/terminal_colors.h"
 #include "terminal/terminal_input.h"
 
 namespace tailwick::app {
@@ -35,19 +36,74 @@ TEST(TerminalInput, SkipsMalformedSequences) {
 TEST(ScreenUpdate, WritesOnlyTheCellsThatChanged) {
   ScreenBuffer before(4, 2), after(4, 2);
   after.set(2, 1, Cell{"x", RGB{1, 2, 3}, std::nullopt});
-  EXPECT_EQ(screenUpdate(before, after), "\x1b[2;3H\x1b[0;38;2;1;2;3mx\x1b[0m");
-  EXPECT_EQ(screenUpdate(after, after), "");
+  EXPECT_EQ(screenUpdate(before, after, ColorDepth::trueColor),
+            "\x1b[2;3H\x1b[0;38;2;1;2;3mx\x1b[0m");
+  EXPECT_EQ(screenUpdate(after, after, ColorDepth::trueColor), "");
   // Neighbouring cells of one style share a cursor move and a colour change.
   ScreenBuffer text(6, 1);
   text.writeText(1, 0, "hi!", RGB{9, 9, 9});
-  EXPECT_EQ(screenUpdate(ScreenBuffer(6, 1), text), "\x1b[1;2H\x1b[0;38;2;9;9;9mhi!\x1b[0m");
+  EXPECT_EQ(screenUpdate(ScreenBuffer(6, 1), text, ColorDepth::trueColor),
+            "\x1b[1;2H\x1b[0;38;2;9;9;9mhi!\x1b[0m");
 }
 
 TEST(ScreenUpdate, RedrawsEverythingAfterAResize) {
   ScreenBuffer after(3, 1);
   after.set(0, 0, Cell{"a", std::nullopt, RGB{0, 0, 0}});
-  EXPECT_EQ(screenUpdate(ScreenBuffer(5, 5), after),
+  EXPECT_EQ(screenUpdate(ScreenBuffer(5, 5), after, ColorDepth::trueColor),
             "\x1b[0m\x1b[2J\x1b[1;1H\x1b[0;48;2;0;0;0ma\x1b[0m");
+}
+
+TEST(ScreenUpdate, WritesPaletteColoursWithoutTrueColour) {
+  ScreenBuffer after(2, 1);
+  after.set(0, 0, Cell{"\u2580", RGB{255, 0, 0}, RGB{128, 128, 128}});
+  after.set(1, 0, Cell{"x", RGB{0, 0, 0}, std::nullopt});
+  EXPECT_EQ(screenUpdate(ScreenBuffer(2, 1), after, ColorDepth::palette256),
+            "\x1b[1;1H\x1b[0;38;5;196;48;5;244m\u2580\x1b[0;38;5;16mx\x1b[0m");
+}
+
+TEST(TerminalColors, TrueColourOnlyWhenCOLORTERMSaysSo) {
+  const struct {
+    const char* colorterm;
+    ColorDepth depth;
+    const char* description;
+  } cases[] = {
+      {"truecolor", ColorDepth::trueColor, "24-bit (COLORTERM=truecolor)"},
+      {"24bit", ColorDepth::trueColor, "24-bit (COLORTERM=24bit)"},
+      {nullptr, ColorDepth::palette256, "256 (set COLORTERM=truecolor for 24-bit)"},
+      {"", ColorDepth::palette256, "256 (set COLORTERM=truecolor for 24-bit)"},
+      {"TrueColor", ColorDepth::palette256, "256 (set COLORTERM=truecolor for 24-bit)"},
+      {"truecolor ", ColorDepth::palette256, "256 (set COLORTERM=truecolor for 24-bit)"},
+      {"yes", ColorDepth::palette256, "256 (set COLORTERM=truecolor for 24-bit)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.colorterm ? c.colorterm : "(unset)");
+    EXPECT_EQ(colorDepthFor(c.colorterm), c.depth);
+    EXPECT_EQ(colorDepthDescription(c.colorterm), c.description);
+  }
+}
+
+TEST(TerminalColors, TakesTheNearestEntryOfTheCubeOrTheGreys) {
+  const struct {
+    const char* name;
+    RGB color;
+    int index;
+  } cases[] = {
+      {"pure red", {255, 0, 0}, 196},
+      {"black", {0, 0, 0}, 16},
+      {"white", {255, 255, 255}, 231},
+      {"a mid grey", {128, 128, 128}, 244},
+      {"a grey between cube levels", {100, 100, 100}, 241},
+      {"a near black", {12, 12, 12}, 232},
+      {"a cube colour", {0, 95, 135}, 24},
+      {"the collar red", {217, 72, 59}, 167},
+      // The grey 98 is nearer than the cube's (95, 95, 95), which each channel alone would pick.
+      {"a bluish grey", {90, 100, 110}, 241},
+      {"a blue nearer the cube than the greys", {100, 100, 140}, 60},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(nearestPaletteIndex(c.color), c.index);
+  }
 }
 
 TEST(ScreenBuffer, KeepsControlCharactersOffTheScreen) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 #include <string_view>
@@ -15,6 +16,7 @@
 #include "tailwick/hooks/tool_detection.h"
 #include "tailwick/ipc/ipc_client.h"
 #include "tailwick/text/unicode_text.h"
+#include "terminal/terminal_colors.h"
 
 namespace tailwick::app {
 namespace {
@@ -101,6 +103,8 @@ void writeStatusReport(std::ostream& out, const CLIChoice& cli) {
   } else {
     out << "Pet: not running (start it with: tailwick-pet run)\n";
   }
+  // What the terminal pet would use where this report is read.
+  out << "Terminal colours: " << colorDepthDescription(std::getenv("COLORTERM")) << '\n';
   const bool autostart = std::filesystem::exists(autostartEntryPath());
   out << "Autostart: "
       << (autostart ? "on (" + autostartEntryPath().string() + ")"

@@ -15,6 +15,8 @@ constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr char kQuitByte = 'q';
 constexpr char kResizeByte = 'r';
+constexpr char kStopByte = 's';
+constexpr char kContinueByte = 'c';
 
 std::atomic<int> pipeWriteEnd{-1};
 
@@ -46,6 +48,8 @@ void writeByte(char byte) {
 
 extern "C" void onQuitSignal(int) { writeByte(kQuitByte); }
 extern "C" void onResizeSignal(int) { writeByte(kResizeByte); }
+extern "C" void onStopSignal(int) { writeByte(kStopByte); }
+extern "C" void onContinueSignal(int) { writeByte(kContinueByte); }
 
 extern "C" void onCrashSignal(int signal) {
   emergency::run();
@@ -84,7 +88,35 @@ ProcessSignals::~ProcessSignals() {
   for (int signal : kQuitSignals) installHandler(signal, SIG_DFL, 0);
   installHandler(SIGWINCH, SIG_DFL, 0);
   for (int signal : kCrashSignals) installHandler(signal, SIG_DFL, 0);
+  if (followsJobControl_) {
+    installHandler(SIGTSTP, SIG_DFL, 0);
+    installHandler(SIGCONT, SIG_DFL, 0);
+  }
   pipeWriteEnd.store(-1);
+}
+
+void ProcessSignals::followJobControl() {
+  installHandler(SIGTSTP, onStopSignal, SA_RESTART);
+  installHandler(SIGCONT, onContinueSignal, SA_RESTART);
+  followsJobControl_ = true;
+}
+
+void ProcessSignals::stopUntilContinued() {
+  // The default action of SIGTSTP stops the process, but not one whose process group is
+  // orphaned: the kernel drops it there, as nobody could continue it.
+  struct sigaction stopDefault {};
+  stopDefault.sa_handler = SIG_DFL;
+  sigemptyset(&stopDefault.sa_mask);
+  struct sigaction previous {};
+  ::sigaction(SIGTSTP, &stopDefault, &previous);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigset_t previousMask;
+  ::pthread_sigmask(SIG_UNBLOCK, &stop, &previousMask);
+  ::raise(SIGTSTP);
+  ::pthread_sigmask(SIG_SETMASK, &previousMask, nullptr);
+  ::sigaction(SIGTSTP, &previous, nullptr);
 }
 
 ProcessSignals::Arrived ProcessSignals::drain() {
@@ -97,6 +129,8 @@ ProcessSignals::Arrived ProcessSignals::drain() {
     for (ssize_t index = 0; index < count; ++index) {
       arrived.quit |= bytes[index] == kQuitByte;
       arrived.resized |= bytes[index] == kResizeByte;
+      arrived.stopRequested |= bytes[index] == kStopByte;
+      arrived.continued |= bytes[index] == kContinueByte;
     }
   }
   return arrived;

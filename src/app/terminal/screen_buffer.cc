@@ -1,6 +1,7 @@
 #include "screen_buffer.h"
 
 #include "tailwick/text/unicode_text.h"
+#include "terminal_colors.h"
 
 namespace tailwick::app {
 namespace {
@@ -10,7 +11,7 @@ const Cell kBlank{};
 // Tracks the terminal's current colours so runs of equal cells need no repeated sequences.
 class UpdateWriter {
  public:
-  explicit UpdateWriter(std::string& out) : out_(out) {}
+  UpdateWriter(std::string& out, ColorDepth depth) : out_(out), depth_(depth) {}
 
   void moveTo(int column, int row) {
     if (row == row_ && column == column_) return;
@@ -44,11 +45,16 @@ class UpdateWriter {
   void appendColor(const char* layer, RGB color) {
     out_ += ';';
     out_ += layer;
+    if (depth_ == ColorDepth::palette256) {
+      out_ += ";5;" + std::to_string(nearestPaletteIndex(color));
+      return;
+    }
     out_ += ";2;" + std::to_string(color.r) + ";" + std::to_string(color.g) + ";" +
             std::to_string(color.b);
   }
 
   std::string& out_;
+  ColorDepth depth_;
   int row_ = -1;
   int column_ = -1;
   bool styled_ = false;
@@ -87,11 +93,11 @@ void ScreenBuffer::writeText(int column, int row, std::string_view text,
   }
 }
 
-std::string screenUpdate(const ScreenBuffer& before, const ScreenBuffer& after) {
+std::string screenUpdate(const ScreenBuffer& before, const ScreenBuffer& after, ColorDepth depth) {
   std::string out;
   const bool redrawAll = before.columns() != after.columns() || before.rows() != after.rows();
   if (redrawAll) out += "\x1b[0m\x1b[2J";
-  UpdateWriter writer(out);
+  UpdateWriter writer(out, depth);
   for (int row = 0; row < after.rows(); ++row) {
     for (int column = 0; column < after.columns(); ++column) {
       const Cell& cell = after.at(column, row);

@@ -1,7 +1,8 @@
 // What the terminal shows, cell by cell, and the escape sequences that turn one picture into the
 // next: only cells that changed are written, so a dog that only blinks costs a few bytes.
 //
-// Colours are 24-bit; a cell without a colour shows the terminal's own default, so the pet sits
+// Cells hold 24-bit colours, written as they are or as their nearest palette entries (see
+// terminal_colors.h); a cell without a colour shows the terminal's own default, so the pet sits
 // on whatever background the user's terminal has.
 #pragma once
 
@@ -25,6 +26,9 @@ struct Cell {
   bool bold = false;
   bool operator==(const Cell&) const = default;
 };
+
+// How colours are written: "38;2;R;G;B" or "38;5;N".
+enum class ColorDepth { trueColor, palette256 };
 
 class ScreenBuffer {
  public:
@@ -51,7 +55,7 @@ class ScreenBuffer {
 
 // The bytes that change a terminal showing `before` into one showing `after`: cursor moves and
 // colour changes only where cells differ. With a `before` of another size, everything is drawn
-// after clearing the screen.
-std::string screenUpdate(const ScreenBuffer& before, const ScreenBuffer& after);
+// after clearing the screen. Colours are written in `depth`.
+std::string screenUpdate(const ScreenBuffer& before, const ScreenBuffer& after, ColorDepth depth);
 
 }  // namespace tailwick::app

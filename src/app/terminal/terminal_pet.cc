@@ -9,11 +9,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 
 #include "runtime/pointer_geometry.h"
 #include "tailwick/render/chibi_dog_renderer.h"
 #include "tailwick/render/palette.h"
-#include "terminal/screen_buffer.h"
+#include "terminal/terminal_colors.h"
 #include "terminal/terminal_input.h"
 #include "terminal/terminal_scene.h"
 
@@ -70,7 +71,9 @@ TerminalPet::TerminalPet(EventManager& events, PetRuntime& runtime, TerminalSess
       layout_(std::make_unique<Layout>()),
       pointer_(std::make_unique<PointerState>()),
       input_(std::make_unique<TerminalInput>()),
-      shown_(std::make_unique<ScreenBuffer>()) {
+      shown_(std::make_unique<ScreenBuffer>()),
+      colorDepth_(colorDepthFor(std::getenv("COLORTERM"))) {
+  signals_.followJobControl();
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
     quitReadEnd_.reset(ends[0]);
@@ -109,8 +112,33 @@ void TerminalPet::run() {
 
 void TerminalPet::handleSignals() {
   const ProcessSignals::Arrived arrived = signals_.drain();
-  if (arrived.quit) quit_ = true;
+  if (arrived.quit) {
+    quit_ = true;
+    return;
+  }
   if (arrived.resized) redrawAll_ = true;
+  if (arrived.stopRequested) {
+    stopUntilContinued();
+  } else if (arrived.continued) {
+    // Also after a stop the pet could not answer (SIGSTOP), while whatever ran meanwhile may
+    // have changed the terminal's settings and screen.
+    takeTerminalAgain();
+  }
+}
+
+void TerminalPet::stopUntilContinued() {
+  session_.leave();
+  signals_.stopUntilContinued();
+  takeTerminalAgain();
+}
+
+void TerminalPet::takeTerminalAgain() {
+  if (!session_.enter().ok()) {
+    // Without its terminal the pet can show nothing.
+    quit_ = true;
+    return;
+  }
+  redrawAll_ = true;
 }
 
 void TerminalPet::readTerminal() {
@@ -160,6 +188,9 @@ void TerminalPet::onKey(char key) {
       break;
     case '\x0c':  // Ctrl-L
       redrawAll_ = true;
+      break;
+    case '\x1a':  // Ctrl-Z, a byte as the terminal sends no signals in raw mode
+      stopUntilContinued();
       break;
     default:
       break;
@@ -303,7 +334,7 @@ void TerminalPet::drawFrame(Clock::time_point now) {
                               runtime_.agentSessions(), size.columns);
 
   ScreenBuffer next = composeScene(layout.scene, content);
-  std::string bytes = screenUpdate(redrawAll_ ? ScreenBuffer() : *shown_, next);
+  std::string bytes = screenUpdate(redrawAll_ ? ScreenBuffer() : *shown_, next, colorDepth_);
   if (!frame.sounds.empty()) bytes += kBell;
   session_.write(bytes);
   *shown_ = std::move(next);

@@ -1,7 +1,9 @@
 // The pet in a terminal: the dog drawn by the vector renderer in true-colour half blocks, its
 // speech bubble above it, its name below and a status line at the bottom; the mouse tracks,
 // pets, boops and drags it, and single keys act (p pet, f fetch, t typing burst, s stretch,
-// w a cup of water, a acknowledge, q quit).
+// w a cup of water, a acknowledge, q quit). Ctrl-Z stops it with the terminal given back; when
+// it continues (`fg`) it takes the terminal again and draws the whole screen. Colours are 24-bit
+// or from the 256-colour palette, as the terminal's COLORTERM says when the pet starts.
 //
 // One poll waits for the socket, the terminal, signals and the next frame; only the cells that
 // changed are written. The terminal is given back as it was on every way out, and the socket
@@ -17,6 +19,7 @@
 #include "runtime/pet_runtime.h"
 #include "runtime/process_signals.h"
 #include "tailwick/platform/unique_fd.h"
+#include "terminal/screen_buffer.h"
 #include "terminal/terminal_session.h"
 
 namespace tailwick::app {
@@ -46,6 +49,8 @@ class TerminalPet {
 
   void readTerminal();
   void handleSignals();
+  void stopUntilContinued();
+  void takeTerminalAgain();
   void drawFrame(Clock::time_point now);
   void onKey(char key);
   void onMouse(const struct MouseEvent& event);
@@ -65,6 +70,7 @@ class TerminalPet {
   std::unique_ptr<class TerminalInput> input_;
   std::unique_ptr<class ScreenBuffer> shown_;
   std::function<void(Clock::time_point)> frameListener_;
+  ColorDepth colorDepth_;
   std::optional<std::string> notice_;
   Clock::time_point noticeUntil_{};
   bool quit_ = false;

@@ -9,7 +9,17 @@
 namespace tailwick::app {
 namespace {
 
-constexpr std::string_view kTooSmall = "Tailwick needs a bigger pane";
+// A pane too small for the scene says what it needs, in the longest of these that fits.
+constexpr std::string_view kTooSmallForms[] = {"Tailwick needs ", "needs ", ""};
+constexpr std::string_view kTimes = "\u00D7";
+constexpr std::string_view kEllipsis = "\u2026";
+
+// The keys, in the order they are dropped from the end when the status line is too narrow.
+constexpr std::string_view kKeyHints[] = {"p pet",   "f fetch", "t type", "s stretch",
+                                          "w water", "a ok",    "q quit"};
+constexpr std::string_view kKeyHintGap = "  ";
+// Between the counts and the keys or a notice.
+constexpr std::string_view kStatusGap = "    ";
 
 // Each agent state's mark in the status line, one column wide in any UTF-8 terminal.
 struct StateMark {
@@ -102,7 +112,7 @@ void drawBubble(ScreenBuffer& screen, const SceneLayout& layout, const BubbleTex
 SceneLayout layoutScene(int columns, int rows, int shiftColumns, int shiftPixelRows) {
   SceneLayout layout{columns, rows};
   const int dogRows = rows - scene::kStatusRows - scene::kNameRows - scene::kBubbleRows;
-  int pixels = std::min({columns - 2, dogRows * 2, scene::kMaxDogPixels});
+  int pixels = std::min({columns - scene::kDogMarginColumns, dogRows * 2, scene::kMaxDogPixels});
   pixels -= pixels % 2;
   if (pixels < scene::kMinDogPixels) return layout;
 
@@ -167,7 +177,8 @@ std::string agentsStatus(const std::vector<AgentSession>& agents, int columns) {
     }
     if (shown < labels.size()) {
       if (shown > 0) text += kAgentSeparator;
-      text += "+" + std::to_string(labels.size() - shown);
+      text += '+';
+      text += std::to_string(labels.size() - shown);
     }
     if (characterWidth(text) <= columns || shown == 0) return text;
   }
@@ -176,8 +187,6 @@ std::string agentsStatus(const std::vector<AgentSession>& agents, int columns) {
 std::string statusText(const FocusSnapshot& focus, std::int64_t waterCups,
                        const std::optional<std::string>& notice,
                        const std::vector<AgentSession>& agents, int columns) {
-  static constexpr std::string_view kKeys =
-      "p pet  f fetch  t type  s stretch  w water  a ok  q quit";
   std::string text;
   if (!agents.empty()) text = agentsStatus(agents, columns) + std::string(kAgentsGap);
   if (focus.phase != FocusPhase::idle) {
@@ -191,15 +200,35 @@ std::string statusText(const FocusSnapshot& focus, std::int64_t waterCups,
     text += "  \u00B7  ";
   }
   text += "treats " + std::to_string(focus.treatsToday) + "  \u00B7  water " +
-          std::to_string(waterCups) + "    ";
-  text += notice ? *notice : std::string(kKeys);
-  return text;
+          std::to_string(waterCups);
+  if (notice) return text + std::string(kStatusGap) + *notice;
+  // As many keys as fit, in their order.
+  std::string keys;
+  for (std::string_view hint : kKeyHints) {
+    std::string longer = keys.empty() ? std::string(kStatusGap) : keys + std::string(kKeyHintGap);
+    longer += hint;
+    if (characterWidth(text) + characterWidth(longer) > columns) break;
+    keys = std::move(longer);
+  }
+  return text + keys;
+}
+
+std::string tooSmallText(int columns) {
+  const std::string size =
+      std::to_string(scene::kMinColumns) + std::string(kTimes) + std::to_string(scene::kMinRows);
+  for (std::string_view form : kTooSmallForms) {
+    std::string text = std::string(form) + size;
+    if (characterWidth(text) <= columns) return text;
+  }
+  if (columns <= 0) return "";
+  return text::firstCharacters(size, static_cast<std::size_t>(columns - 1)) +
+         std::string(kEllipsis);
 }
 
 ScreenBuffer composeScene(const SceneLayout& layout, const SceneContent& content) {
   ScreenBuffer screen(layout.columns, layout.rows);
   if (!layout.fits) {
-    drawCentred(screen, std::max(0, layout.rows / 2), kTooSmall, false);
+    drawCentred(screen, std::max(0, layout.rows / 2), tooSmallText(layout.columns), false);
     return screen;
   }
   if (content.dog) drawHalfBlocks(screen, layout.dogColumn, layout.dogPixelRow, *content.dog);

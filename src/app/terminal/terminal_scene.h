@@ -25,6 +25,11 @@ inline constexpr int kBubbleMaxTextWidth = 36;
 // The dog is drawn between these sizes in pixels (one column, half a row each).
 inline constexpr int kMinDogPixels = 24;
 inline constexpr int kMaxDogPixels = 112;
+// A column is kept free on each side of the dog.
+inline constexpr int kDogMarginColumns = 2;
+// The smallest pane the scene is drawn in; a smaller one shows only what it needs.
+inline constexpr int kMinColumns = kMinDogPixels + kDogMarginColumns;
+inline constexpr int kMinRows = kMinDogPixels / 2 + kStatusRows + kNameRows + kBubbleRows;
 // The tips of the dog's ears on its 128-unit canvas, where the bubble's tail points.
 inline constexpr double kHeadTopUnits = 10;
 // A bubble that asks for the user is drawn in the accent colour, its text after this mark.
@@ -60,8 +65,9 @@ struct SceneContent {
 };
 
 // The status line: the live agent sessions when there are any (see agentsStatus), then the focus
-// timer when one runs, today's treats and cups of water, then either a notice or the keys. What
-// goes past `columns` is cut when the line is drawn.
+// timer when one runs, today's treats and cups of water, then either a notice or the keys. Keys
+// that do not fit in `columns` are left out, last first; what still goes past `columns` is cut
+// when the line is drawn.
 std::string statusText(const FocusSnapshot& focus, std::int64_t waterCups,
                        const std::optional<std::string>& notice,
                        const std::vector<AgentSession>& agents, int columns);
@@ -71,6 +77,11 @@ std::string statusText(const FocusSnapshot& focus, std::int64_t waterCups,
 // read alike, its project ("Claude Code (api) ?"), then a mark for its state; the sessions that
 // do not fit are counted at the end ("+2"). Empty without sessions.
 std::string agentsStatus(const std::vector<AgentSession>& agents, int columns);
+
+// What a pane too small for the scene shows, in at most `columns` characters: "Tailwick needs
+// 26×20" when it fits, else a shorter form that keeps the size ("needs 26×20", "26×20"), else
+// that cut with an ellipsis.
+std::string tooSmallText(int columns);
 
 ScreenBuffer composeScene(const SceneLayout& layout, const SceneContent& content);
 

@@ -26,25 +26,39 @@ Result<std::unique_ptr<TerminalSession>> TerminalSession::open(int inputFd, int 
   if (::tcgetattr(inputFd, &saved) != 0) {
     return Error{std::string("Cannot read the terminal's settings: ") + std::strerror(errno)};
   }
-  termios raw = saved;
-  // Bytes as they are typed, nothing echoed, Ctrl-C as a byte; output processing stays.
-  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | BRKINT | INPCK | ISTRIP);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);
-  raw.c_cc[VMIN] = 0;
-  raw.c_cc[VTIME] = 0;
-  if (::tcsetattr(inputFd, TCSAFLUSH, &raw) != 0) {
-    return Error{std::string("Cannot set up the terminal: ") + std::strerror(errno)};
-  }
   std::unique_ptr<TerminalSession> session(new TerminalSession(inputFd, outputFd, saved));
-  emergency::setTerminalRestore(outputFd, saved, kLeave);
-  session->write(kEnter);
+  if (Status entered = session->enter(); !entered.ok()) return entered.error();
   return session;
 }
 
 TerminalSession::TerminalSession(int inputFd, int outputFd, const termios& saved)
     : inputFd_(inputFd), outputFd_(outputFd), saved_(saved) {}
 
-TerminalSession::~TerminalSession() {
+TerminalSession::~TerminalSession() { leave(); }
+
+Status TerminalSession::enter() {
+  termios raw = saved_;
+  // Bytes as they are typed, nothing echoed, Ctrl-C and Ctrl-Z as bytes; output processing stays.
+  raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | BRKINT | INPCK | ISTRIP);
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  int result;
+  do {
+    result = ::tcsetattr(inputFd_, TCSAFLUSH, &raw);
+  } while (result != 0 && errno == EINTR);
+  if (result != 0) {
+    return Error{std::string("Cannot set up the terminal: ") + std::strerror(errno)};
+  }
+  entered_ = true;
+  emergency::setTerminalRestore(outputFd_, saved_, kLeave);
+  write(kEnter);
+  return success();
+}
+
+void TerminalSession::leave() {
+  if (!entered_) return;
+  entered_ = false;
   emergency::clearTerminalRestore();
   write(kLeave);
   ::tcsetattr(inputFd_, TCSAFLUSH, &saved_);

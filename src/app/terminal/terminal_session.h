@@ -1,7 +1,8 @@
 // Takes over the terminal for the pet and gives it back exactly as it was: raw input without
 // echo, the alternate screen, a hidden cursor and mouse reporting while the session lives; the
 // saved settings and the normal screen afterwards, also when the process dies of a crash signal
-// (through the emergency cleanup).
+// (through the emergency cleanup). While the pet is stopped (Ctrl-Z) the terminal is given back
+// the same way and taken over again when it continues.
 #pragma once
 
 #include <termios.h>
@@ -30,6 +31,14 @@ class TerminalSession {
 
   int inputFd() const { return inputFd_; }
 
+  // Gives the terminal back as on exit (the saved settings, the normal screen, the cursor shown,
+  // colours reset), until enter().
+  void leave();
+  // Takes the terminal over again: after leave(), or to set it up anew when something else may
+  // have changed it while the pet was stopped. Fails with "Cannot set up the terminal: " and the
+  // system's reason.
+  Status enter();
+
   // Writes all of `bytes` (retrying after interruptions and short writes).
   void write(std::string_view bytes) const;
 
@@ -38,6 +47,7 @@ class TerminalSession {
   int inputFd_;
   int outputFd_;
   termios saved_;
+  bool entered_ = false;
 };
 
 }  // namespace tailwick::app
