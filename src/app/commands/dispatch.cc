@@ -28,7 +28,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"run", runRun, "run [--desktop|--terminal] [--spec-dir DIR]"},
     {"demo", runDemo, "demo [--terminal] [--spec-dir DIR]"},
-    {"profile", runProfile, "profile [set KEY=VALUE...]"},
+    {"profile", runProfile, "profile [set KEY=VALUE... [--spec-dir DIR] | reset]"},
     {"specs", runSpecs, "specs [--spec-dir DIR]"},
     {"status", runStatus, "status"},
     {"autostart", runAutostart, "autostart on|off"},
