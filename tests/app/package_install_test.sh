@@ -24,7 +24,7 @@ fail() {
 
 if [[ $1 == --build ]]; then
   build=$(realpath "$2")
-  (cd "$root" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$root/out" >"$root/cpack.log") ||
+  (cd "$root" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$root/out" >"$root/cpack.log" 2>&1) ||
     fail "cpack: $(cat "$root/cpack.log")"
   deb=$(ls "$root"/out/tailwick_*_amd64.deb)
 else
