@@ -24,8 +24,8 @@ fail() {
 
 if [[ $1 == --build ]]; then
   build=$(realpath "$2")
-  (cd "$root" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$root/out" >"$root/cpack.log" 2>&1) ||
-    fail "cpack: $(cat "$root/cpack.log")"
+  (cd "$root" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$root/out") \
+    >"$root/cpack.log" 2>&1 || fail "cpack: $(cat "$root/cpack.log")"
   deb=$(ls "$root"/out/tailwick_*_amd64.deb)
 else
   deb=$1
@@ -85,7 +85,8 @@ done
 # latest entry.
 for page in tailwick-cli tailwick-pet; do
   zcat "$target/usr/share/man/man1/$page.1.gz" >"$root/$page.1"
-  warnings=$(groff -man -Tutf8 -ww -z "$root/$page.1" 2>&1) || fail "groff failed on $page.1: $warnings"
+  warnings=$(groff -man -Tutf8 -ww -z "$root/$page.1" 2>&1) ||
+    fail "groff failed on $page.1: $warnings"
   [[ -z $warnings ]] || fail "groff warns about $page.1: $warnings"
   grep -q "^\.TH ${page^^} 1 .* \"Tailwick $version\"" "$root/$page.1" ||
     fail "$page.1 is not for version $version: $(grep '^\.TH' "$root/$page.1")"
