@@ -28,8 +28,10 @@ constexpr std::int64_t kMaxInt = std::numeric_limits<std::int64_t>::max();
 
 std::filesystem::path lockFileBeside(const std::filesystem::path& file) {
   std::filesystem::path lock = file;
-  lock.replace_filename(std::string(kLockFilePrefix) + file.filename().string() +
-                        std::string(kLockFileSuffix));
+  std::string name(kLockFilePrefix);
+  name += file.filename().string();
+  name += kLockFileSuffix;
+  lock.replace_filename(name);
   return lock;
 }
 

@@ -89,7 +89,9 @@ Result<ReminderItem> findByPrefix(const std::vector<ReminderItem>& reminders,
   }
   if (matches.empty()) return Error{"no reminder has an id starting '" + std::string(prefix) + "'"};
   if (matches.size() > 1) {
-    return Error{"'" + std::string(prefix) + "' starts " + std::to_string(matches.size()) +
+    std::string quoted = "'";
+    quoted += prefix;
+    return Error{quoted + "' starts " + std::to_string(matches.size()) +
                  " reminder ids; give more of the id"};
   }
   return *matches.front();
