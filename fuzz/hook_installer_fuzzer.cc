@@ -1,13 +1,15 @@
 // Feeds arbitrary configuration documents to the list merger (also on a file whose event lists
 // are at its top level), the Antigravity block and the Codex line editor. Whatever a user's file
 // holds, installing must not crash, must be repeatable without change, and installing followed by
-// uninstalling must give back everything that is not ours.
+// uninstalling must give back everything that is not ours, in its order. Documents are compared
+// in their order-keeping form, so "equal" includes the order of every object's members.
 //
 // Input layout: one control byte picking the installer, then the file's bytes.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,9 @@ void check(bool condition) {
   if (!condition) std::abort();
 }
 
-bool isSubsequence(const std::vector<const Json*>& wanted, const Json& list) {
+bool isSubsequence(const std::vector<const OrderedJson*>& wanted, const OrderedJson& list) {
   auto next = list.begin();
-  for (const Json* element : wanted) {
+  for (const OrderedJson* element : wanted) {
     next = std::find(next, list.end(), *element);
     if (next == list.end()) return false;
     ++next;
@@ -43,20 +45,21 @@ bool isSubsequence(const std::vector<const Json*>& wanted, const Json& list) {
 // What the user had under "hooks" that is not ours must be there after an uninstall: every
 // element of every list that is not own, in order, and every other value of an event the
 // installer does not write to (an installed event's value that is not a list is replaced).
-void checkUsersHooksSurvive(const Json& before, const Json& after, const HookListSettings& row) {
-  const Json* hooksBefore = json::objectMember(before, "hooks");
+void checkUsersHooksSurvive(const OrderedJson& before, const OrderedJson& after,
+                            const HookListSettings& row) {
+  const OrderedJson* hooksBefore = json::objectMember(before, "hooks");
   if (!hooksBefore) return;
-  const Json* hooksAfter = json::objectMember(after, "hooks");
+  const OrderedJson* hooksAfter = json::objectMember(after, "hooks");
   check(hooksAfter != nullptr);
   for (const auto& [event, value] : hooksBefore->items()) {
-    const Json* survived = json::member(*hooksAfter, event);
+    const OrderedJson* survived = json::member(*hooksAfter, event);
     if (!value.is_array()) {
       if (std::find(row.events.begin(), row.events.end(), event) != row.events.end()) continue;
       check(survived && *survived == value);
       continue;
     }
-    std::vector<const Json*> theirs;
-    for (const Json& element : value) {
+    std::vector<const OrderedJson*> theirs;
+    for (const OrderedJson& element : value) {
       if (!isOwnHookEntry(element)) theirs.push_back(&element);
     }
     if (theirs.empty()) continue;
@@ -64,30 +67,44 @@ void checkUsersHooksSurvive(const Json& before, const Json& after, const HookLis
   }
 }
 
-void checkOtherMembersSurvive(const Json& before, const Json& after, std::string_view own) {
+void checkOtherMembersSurvive(const OrderedJson& before, const OrderedJson& after,
+                              std::string_view own) {
   for (const auto& [key, value] : before.items()) {
     if (key == own) continue;
-    const Json* survived = json::member(after, key);
+    const OrderedJson* survived = json::member(after, key);
     check(survived && *survived == value);
   }
 }
 
-void fuzzListMerger(const Json& root, const HookListSettings& row) {
-  const Json installed = withMergedHookLists(root, row, kCli);
+// The keys of `object` in their order, leaving out `skipped`.
+std::vector<std::string> keysBesides(const OrderedJson& object,
+                                     std::initializer_list<std::string_view> skipped) {
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : object.items()) {
+    if (std::find(skipped.begin(), skipped.end(), key) == skipped.end()) keys.push_back(key);
+  }
+  return keys;
+}
+
+void fuzzListMerger(const OrderedJson& root, const HookListSettings& row) {
+  const OrderedJson installed = withMergedHookLists(root, row, kCli);
   check(containsOwnHookEntry(installed));
   check(withMergedHookLists(installed, row, kCli) == installed);
   // Whatever was parsed can be written, and the file form reads back as the same document.
   const Result<std::string> file = json::formatFile(installed);
   check(file.ok());
-  const Result<Json> reread = json::parse(*file);
+  const Result<OrderedJson> reread = json::parseInOrder(*file);
   check(reread.ok() && *reread == installed);
 
-  const std::optional<Json> removed = withoutOwnHookEntries(installed);
+  const std::optional<OrderedJson> removed = withoutOwnHookEntries(installed);
   check(removed.has_value());
   check(!containsOwnHookEntry(*removed));
   checkOtherMembersSurvive(root, *removed, "hooks");
+  const bool versionAdded = row.addsVersion && !json::member(root, "version");
+  check(keysBesides(*removed, {"hooks", versionAdded ? "version" : "hooks"}) ==
+        keysBesides(root, {"hooks"}));
   if (row.addsVersion && !json::member(root, "version")) {
-    const Json* version = json::member(*removed, "version");
+    const OrderedJson* version = json::member(*removed, "version");
     check(version && *version == 1);
   }
   checkUsersHooksSurvive(root, *removed, row);
@@ -95,22 +112,23 @@ void fuzzListMerger(const Json& root, const HookListSettings& row) {
 
 // The same merge on a file that keeps the event lists at its top level (Factory Droid's
 // hooks.json): the document itself is the hooks object.
-void fuzzTopLevelMerger(const Json& root, const HookListSettings& row) {
-  const Json installed = withMergedTopLevelHookLists(root, row, kCli);
+void fuzzTopLevelMerger(const OrderedJson& root, const HookListSettings& row) {
+  const OrderedJson installed = withMergedTopLevelHookLists(root, row, kCli);
   check(listsContainOwnHookEntry(installed));
   check(withMergedTopLevelHookLists(installed, row, kCli) == installed);
   check(json::formatFile(installed).ok());
 
-  Json removed = installed;
+  OrderedJson removed = installed;
   purgeOwnHookEntries(removed);
   check(!listsContainOwnHookEntry(removed));
-  checkUsersHooksSurvive(Json{{"hooks", root}}, Json{{"hooks", removed}}, row);
+  checkUsersHooksSurvive(OrderedJson{{"hooks", root}}, OrderedJson{{"hooks", removed}}, row);
 }
 
-void fuzzAntigravity(const Json& root) {
-  const Json installed = withAntigravityBlock(root, kCli);
+void fuzzAntigravity(const OrderedJson& root) {
+  const OrderedJson installed = withAntigravityBlock(root, kCli);
   check(withAntigravityBlock(installed, kCli) == installed);
   checkOtherMembersSurvive(root, installed, "tailwick");
+  check(keysBesides(installed, {"tailwick"}) == keysBesides(root, {"tailwick"}));
   check(json::formatFile(installed).ok());
 }
 
@@ -158,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
 
-  const Result<Json> document = json::parse(bytes);
+  const Result<OrderedJson> document = json::parseInOrder(bytes);
   if (!document.ok() || !document->is_object()) return 0;  // refused before editing
   constexpr AICodingTool kListTools[] = {AICodingTool::claudeCode, AICodingTool::cursor,
                                          AICodingTool::windsurf, AICodingTool::geminiCLI};

@@ -17,29 +17,30 @@ namespace tailwick::hooks {
 namespace {
 
 // The document at `location`, or nothing for every kind of failure: checks never fail.
-std::optional<Json> readQuietly(const std::filesystem::path& location) {
-  Result<std::optional<Json>> root = readJSONObject(location);
+std::optional<OrderedJson> readQuietly(const std::filesystem::path& location) {
+  Result<std::optional<OrderedJson>> root = readJSONObject(location);
   if (!root.ok()) return std::nullopt;
   return std::move(root).value();
 }
 
-bool isListOfObjects(const Json& value) {
-  return value.is_array() &&
-         std::all_of(value.begin(), value.end(), [](const Json& e) { return e.is_object(); });
+bool isListOfObjects(const OrderedJson& value) {
+  return value.is_array() && std::all_of(value.begin(), value.end(),
+                                         [](const OrderedJson& e) { return e.is_object(); });
 }
 
-bool commandStartsWith(const Json& handler, std::string_view prefix) {
+bool commandStartsWith(const OrderedJson& handler, std::string_view prefix) {
   const std::string* command = json::stringMember(handler, "command");
   return command && command->starts_with(prefix);
 }
 
 // A group entry's handlers are its "hooks" list; a flat entry is its own handler.
-bool entryRunsCommandWithPrefix(const Json& entry, std::string_view prefix) {
+bool entryRunsCommandWithPrefix(const OrderedJson& entry, std::string_view prefix) {
   if (!entry.is_object()) return false;
-  if (const Json* handlers = json::arrayMember(entry, "hooks");
+  if (const OrderedJson* handlers = json::arrayMember(entry, "hooks");
       handlers && isListOfObjects(*handlers)) {
-    return std::any_of(handlers->begin(), handlers->end(),
-                       [&](const Json& handler) { return commandStartsWith(handler, prefix); });
+    return std::any_of(handlers->begin(), handlers->end(), [&](const OrderedJson& handler) {
+      return commandStartsWith(handler, prefix);
+    });
   }
   return commandStartsWith(entry, prefix);
 }
@@ -66,17 +67,17 @@ bool isInstalled(AICodingTool tool, const std::optional<std::filesystem::path>& 
 }
 
 bool isAntigravityInstalled(const std::filesystem::path& location) {
-  const std::optional<Json> root = readQuietly(location);
-  const Json* block = root ? json::objectMember(*root, "tailwick") : nullptr;
+  const std::optional<OrderedJson> root = readQuietly(location);
+  const OrderedJson* block = root ? json::objectMember(*root, "tailwick") : nullptr;
   if (!block) return false;
   // A block without a Boolean "enabled" was written by hand or by an older version; it runs.
-  const Json* enabled = json::member(*block, "enabled");
+  const OrderedJson* enabled = json::member(*block, "enabled");
   const bool* flag = enabled ? enabled->get_ptr<const bool*>() : nullptr;
   return !flag || *flag;
 }
 
 bool hookListsContainOwnCommand(const std::filesystem::path& location) {
-  const std::optional<Json> root = readQuietly(location);
+  const std::optional<OrderedJson> root = readQuietly(location);
   return root && containsOwnHookEntry(*root);
 }
 
@@ -100,7 +101,7 @@ bool isAgentInstalled(const AgentHookSpec& spec,
     if (hookListsContainOwnCommand(target)) return true;
     const std::vector<std::filesystem::path> files = topLevelHookFiles(spec.tool, target);
     return std::any_of(files.begin(), files.end(), [](const std::filesystem::path& file) {
-      const std::optional<Json> hooks = readQuietly(file);
+      const std::optional<OrderedJson> hooks = readQuietly(file);
       return hooks && listsContainOwnHookEntry(*hooks);
     });
   }
@@ -110,18 +111,18 @@ bool isAgentInstalled(const AgentHookSpec& spec,
 }
 
 bool isClaudeHookSetCurrent(std::string_view cliPath, const std::filesystem::path& location) {
-  const std::optional<Json> root = readQuietly(location);
-  const Json* hooks = root ? json::objectMember(*root, "hooks") : nullptr;
+  const std::optional<OrderedJson> root = readQuietly(location);
+  const OrderedJson* hooks = root ? json::objectMember(*root, "hooks") : nullptr;
   if (!hooks) return false;
   const std::string prefix = claudeCommandPrefix(cliPath);
-  return std::all_of(std::begin(kClaudeHookEvents), std::end(kClaudeHookEvents),
-                     [&](std::string_view event) {
-                       const Json* list = json::arrayMember(*hooks, event);
-                       return list && !list->empty() &&
-                              std::any_of(list->begin(), list->end(), [&](const Json& entry) {
-                                return entryRunsCommandWithPrefix(entry, prefix);
-                              });
-                     });
+  return std::all_of(
+      std::begin(kClaudeHookEvents), std::end(kClaudeHookEvents), [&](std::string_view event) {
+        const OrderedJson* list = json::arrayMember(*hooks, event);
+        return list && !list->empty() &&
+               std::any_of(list->begin(), list->end(), [&](const OrderedJson& entry) {
+                 return entryRunsCommandWithPrefix(entry, prefix);
+               });
+      });
 }
 
 BulkInstallOutcome installDetectedTools(std::string_view cliPath) {

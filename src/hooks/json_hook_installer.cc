@@ -68,8 +68,8 @@ Status uninstallGeminiCLIHooks(const std::filesystem::path& location) {
   return removeHookListEntries(location);
 }
 
-Json withAntigravityBlock(Json root, std::string_view cliPath) {
-  if (!root.is_object()) root = Json::object();
+OrderedJson withAntigravityBlock(OrderedJson root, std::string_view cliPath) {
+  if (!root.is_object()) root = OrderedJson::object();
   Json block = Json::object();
   block["enabled"] = true;
   for (const AntigravityEventRow& row : kAntigravityEvents) {
@@ -82,21 +82,23 @@ Json withAntigravityBlock(Json root, std::string_view cliPath) {
     }
     block[std::string(row.event)] = Json::array({std::move(entry)});
   }
-  root[std::string(kAntigravityBlockKey)] = std::move(block);
+  // The block is all ours and built sorted; it replaces an old one in its place or comes last.
+  root[std::string(kAntigravityBlockKey)] = OrderedJson(block);
   return root;
 }
 
 Status installAntigravityHooks(std::string_view cliPath, const std::filesystem::path& location) {
-  Result<std::optional<Json>> root = readJSONObject(location);
+  Result<std::optional<OrderedJson>> root = readJSONObject(location);
   if (!root.ok()) return root.error();
-  return writeJSONObject(withAntigravityBlock(root->value_or(Json::object()), cliPath), location);
+  return writeJSONObject(withAntigravityBlock(root->value_or(OrderedJson::object()), cliPath),
+                         location);
 }
 
 Status uninstallAntigravityHooks(const std::filesystem::path& location) {
-  Result<std::optional<Json>> root = readJSONObject(location);
+  Result<std::optional<OrderedJson>> root = readJSONObject(location);
   if (!root.ok()) return root.error();
   if (!root->has_value()) return success();
-  Json document = std::move(**root);
+  OrderedJson document = std::move(**root);
   document.erase(std::string(kAntigravityBlockKey));
   return writeJSONObject(document, location);
 }

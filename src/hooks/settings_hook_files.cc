@@ -11,7 +11,7 @@ namespace {
 
 struct PlannedWrite {
   std::filesystem::path location;
-  Json document;
+  OrderedJson document;
 };
 
 Result<WrittenFiles> writeAll(const std::vector<PlannedWrite>& writes) {
@@ -39,14 +39,14 @@ std::vector<std::filesystem::path> topLevelHookFiles(
 Result<WrittenFiles> installSettingsHooks(const AgentHookSpec& spec, std::string_view cliPath,
                                           const std::filesystem::path& location) {
   const HookListSettings settings = agentHookListSettings(spec);
-  Result<std::optional<Json>> root = readJSONObject(location);
+  Result<std::optional<OrderedJson>> root = readJSONObject(location);
   if (!root.ok()) return root.error();
   std::vector<PlannedWrite> writes;
   writes.push_back(
-      {location, withMergedHookLists(root->value_or(Json::object()), settings, cliPath)});
+      {location, withMergedHookLists(root->value_or(OrderedJson::object()), settings, cliPath)});
 
   for (const std::filesystem::path& file : topLevelHookFiles(spec.tool, location)) {
-    Result<std::optional<Json>> hooks = readJSONObject(file);
+    Result<std::optional<OrderedJson>> hooks = readJSONObject(file);
     if (!hooks.ok()) return hooks.error();
     if (!hooks->has_value()) continue;
     writes.push_back({file, withMergedTopLevelHookLists(std::move(**hooks), settings, cliPath)});
@@ -56,21 +56,21 @@ Result<WrittenFiles> installSettingsHooks(const AgentHookSpec& spec, std::string
 
 Result<WrittenFiles> uninstallSettingsHooks(const AgentHookSpec& spec,
                                             const std::filesystem::path& location) {
-  Result<std::optional<Json>> root = readJSONObject(location);
+  Result<std::optional<OrderedJson>> root = readJSONObject(location);
   if (!root.ok()) return root.error();
   std::vector<PlannedWrite> writes;
   if (root->has_value()) {
-    if (std::optional<Json> purged = withoutOwnHookEntries(std::move(**root))) {
+    if (std::optional<OrderedJson> purged = withoutOwnHookEntries(std::move(**root))) {
       writes.push_back({location, std::move(*purged)});
     }
   }
 
   for (const std::filesystem::path& file : topLevelHookFiles(spec.tool, location)) {
-    Result<std::optional<Json>> hooks = readJSONObject(file);
+    Result<std::optional<OrderedJson>> hooks = readJSONObject(file);
     if (!hooks.ok()) return hooks.error();
     // The user's own file, holding nothing of ours, stays exactly as it is.
     if (!hooks->has_value() || !listsContainOwnHookEntry(**hooks)) continue;
-    Json document = std::move(**hooks);
+    OrderedJson document = std::move(**hooks);
     purgeOwnHookEntries(document);
     writes.push_back({file, std::move(document)});
   }

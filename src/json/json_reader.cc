@@ -15,15 +15,47 @@ std::string withoutExceptionTag(std::string_view what) {
   return std::string(what);
 }
 
-}  // namespace
-
-Result<Json> parse(std::string_view bytes) {
+template <typename Value>
+Result<Value> parseStrictly(std::string_view bytes) {
   try {
-    return Json::parse(bytes.begin(), bytes.end(), /*cb=*/nullptr, /*allow_exceptions=*/true,
-                       /*ignore_comments=*/false);
-  } catch (const Json::exception& e) {
+    return Value::parse(bytes.begin(), bytes.end(), /*cb=*/nullptr, /*allow_exceptions=*/true,
+                        /*ignore_comments=*/false);
+  } catch (const Json::exception& e) {  // one exception type for every nlohmann value
     return Error{withoutExceptionTag(e.what())};
   }
+}
+
+template <typename Value>
+const Value* memberOf(const Value& object, std::string_view key) {
+  if (!object.is_object()) return nullptr;
+  const auto found = object.find(key);
+  return found == object.end() ? nullptr : &*found;
+}
+
+template <typename Value>
+const std::string* stringMemberOf(const Value& object, std::string_view key) {
+  const Value* value = memberOf(object, key);
+  return value && value->is_string() ? value->template get_ptr<const std::string*>() : nullptr;
+}
+
+template <typename Value>
+const Value* objectMemberOf(const Value& object, std::string_view key) {
+  const Value* value = memberOf(object, key);
+  return value && value->is_object() ? value : nullptr;
+}
+
+template <typename Value>
+const Value* arrayMemberOf(const Value& object, std::string_view key) {
+  const Value* value = memberOf(object, key);
+  return value && value->is_array() ? value : nullptr;
+}
+
+}  // namespace
+
+Result<Json> parse(std::string_view bytes) { return parseStrictly<Json>(bytes); }
+
+Result<OrderedJson> parseInOrder(std::string_view bytes) {
+  return parseStrictly<OrderedJson>(bytes);
 }
 
 Result<Json> parseObject(std::string_view bytes) {
@@ -34,25 +66,28 @@ Result<Json> parseObject(std::string_view bytes) {
   return document;
 }
 
-const Json* member(const Json& object, std::string_view key) {
-  if (!object.is_object()) return nullptr;
-  const auto found = object.find(key);
-  return found == object.end() ? nullptr : &*found;
-}
-
+const Json* member(const Json& object, std::string_view key) { return memberOf(object, key); }
 const std::string* stringMember(const Json& object, std::string_view key) {
-  const Json* value = member(object, key);
-  return value && value->is_string() ? value->get_ptr<const std::string*>() : nullptr;
+  return stringMemberOf(object, key);
 }
-
 const Json* objectMember(const Json& object, std::string_view key) {
-  const Json* value = member(object, key);
-  return value && value->is_object() ? value : nullptr;
+  return objectMemberOf(object, key);
+}
+const Json* arrayMember(const Json& object, std::string_view key) {
+  return arrayMemberOf(object, key);
 }
 
-const Json* arrayMember(const Json& object, std::string_view key) {
-  const Json* value = member(object, key);
-  return value && value->is_array() ? value : nullptr;
+const OrderedJson* member(const OrderedJson& object, std::string_view key) {
+  return memberOf(object, key);
+}
+const std::string* stringMember(const OrderedJson& object, std::string_view key) {
+  return stringMemberOf(object, key);
+}
+const OrderedJson* objectMember(const OrderedJson& object, std::string_view key) {
+  return objectMemberOf(object, key);
+}
+const OrderedJson* arrayMember(const OrderedJson& object, std::string_view key) {
+  return arrayMemberOf(object, key);
 }
 
 std::optional<double> numberMember(const Json& object, std::string_view key) {

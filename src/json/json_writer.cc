@@ -14,33 +14,35 @@ struct Layout {
   bool pretty;
 };
 
+// One writer for both value kinds: it writes objects in the order they iterate.
+template <typename Value>
 class Writer {
  public:
   explicit Writer(Layout layout) : layout_(layout) {}
 
   // False when the value has no JSON spelling; `failure_` then says why.
-  bool write(const Json& value, int depth) {
+  bool write(const Value& value, int depth) {
     switch (value.type()) {
-      case Json::value_t::null:
+      case Value::value_t::null:
         out_ += "null";
         return true;
-      case Json::value_t::boolean:
-        out_ += value.get<bool>() ? "true" : "false";
+      case Value::value_t::boolean:
+        out_ += value.template get<bool>() ? "true" : "false";
         return true;
-      case Json::value_t::number_integer:
-        return writeInteger(value.get<std::int64_t>());
-      case Json::value_t::number_unsigned:
-        return writeInteger(value.get<std::uint64_t>());
-      case Json::value_t::number_float:
-        return writeDouble(value.get<double>());
-      case Json::value_t::string:
-        return writeString(value.get_ref<const std::string&>());
-      case Json::value_t::array:
+      case Value::value_t::number_integer:
+        return writeInteger(value.template get<std::int64_t>());
+      case Value::value_t::number_unsigned:
+        return writeInteger(value.template get<std::uint64_t>());
+      case Value::value_t::number_float:
+        return writeDouble(value.template get<double>());
+      case Value::value_t::string:
+        return writeString(value.template get_ref<const std::string&>());
+      case Value::value_t::array:
         return writeArray(value, depth);
-      case Json::value_t::object:
+      case Value::value_t::object:
         return writeObject(value, depth);
-      case Json::value_t::binary:
-      case Json::value_t::discarded:
+      case Value::value_t::binary:
+      case Value::value_t::discarded:
         break;
     }
     return fail("The value has no JSON form.");
@@ -125,14 +127,14 @@ class Writer {
     out_.append(static_cast<std::size_t>(depth) * 2, ' ');
   }
 
-  bool writeArray(const Json& array, int depth) {
+  bool writeArray(const Value& array, int depth) {
     if (array.empty()) {
       out_ += "[]";
       return true;
     }
     out_ += '[';
     bool first = true;
-    for (const Json& element : array) {
+    for (const Value& element : array) {
       if (!first) out_ += ',';
       first = false;
       newline(depth + 1);
@@ -143,8 +145,9 @@ class Writer {
     return true;
   }
 
-  // nlohmann's default object is a std::map, so iteration is already in byte order of the keys.
-  bool writeObject(const Json& object, int depth) {
+  // nlohmann's default object is a std::map, so a Json's members come in byte order of the keys;
+  // an OrderedJson's come in the order it holds them.
+  bool writeObject(const Value& object, int depth) {
     if (object.empty()) {
       out_ += "{}";
       return true;
@@ -169,8 +172,9 @@ class Writer {
   std::string failure_;
 };
 
-Result<std::string> format(const Json& value, Layout layout) {
-  Writer writer(layout);
+template <typename Value>
+Result<std::string> format(const Value& value, Layout layout) {
+  Writer<Value> writer(layout);
   if (!writer.write(value, 0)) return Error{writer.failure()};
   std::string text = writer.take();
   if (layout.pretty) text += '\n';
@@ -180,6 +184,10 @@ Result<std::string> format(const Json& value, Layout layout) {
 }  // namespace
 
 Result<std::string> formatFile(const Json& value) { return format(value, Layout{.pretty = true}); }
+
+Result<std::string> formatFile(const OrderedJson& value) {
+  return format(value, Layout{.pretty = true});
+}
 
 Result<std::string> formatCompact(const Json& value) {
   return format(value, Layout{.pretty = false});

@@ -126,7 +126,8 @@ TEST(Reinstalling, OverOldEntriesLeavesOneEntryOfOursPerEvent) {
     const auto clean = dir.write("clean.json", *json::formatFile(c.clean));
     ASSERT_TRUE(install(c.tool, kPath, old).ok());
     ASSERT_TRUE(install(c.tool, kPath, clean).ok());
-    EXPECT_EQ(readFile(old), readFile(clean));
+    // The same content; our lists stay where the old ones were, so the order may differ.
+    EXPECT_EQ(parsedFile(old), parsedFile(clean));
 
     const Json installed = parsedFile(old);
     const Json* hooks = json::objectMember(installed, "hooks");

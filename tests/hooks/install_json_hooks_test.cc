@@ -45,7 +45,7 @@ void checkCycle(AICodingTool tool, const ListCase& c, bool addsVersion = false) 
   const std::string written = readFile(path);
   expected["hooks"] = parsed(c.hooksInstalled);
   EXPECT_EQ(parsed(written), expected);
-  EXPECT_EQ(written, *json::formatFile(parsed(written)));
+  EXPECT_EQ(written, *json::formatFile(*json::parseInOrder(written)));
 
   ASSERT_TRUE(install(tool, kCli, path).ok());
   EXPECT_EQ(readFile(path), written) << "a second install changed the file";

@@ -78,6 +78,66 @@ TEST(JsonFormatFile, SortsKeysIndentsAndEndsWithALineFeed) {
   EXPECT_EQ(*formatFile(Json::object()), "{}\n");
 }
 
+// Other programs' files are edited in the order-keeping form and written back in their order;
+// the same text read as the system's own value still comes out sorted.
+TEST(JsonInOrder, KeepsTheMembersOrderAtEveryLevelWhereTheSortedFormSortsThem) {
+  const std::string_view text =
+      R"({"b":[1.50,{"y":true,"x":null}],"a":{"d":10,"c":-2},"Z":"/path/é\t"})";
+  const Result<OrderedJson> ordered = parseInOrder(text);
+  ASSERT_TRUE(ordered.ok()) << ordered.description();
+  EXPECT_EQ(*formatFile(*ordered),
+            "{\n"
+            "  \"b\" : [\n"
+            "    1.5,\n"
+            "    {\n"
+            "      \"y\" : true,\n"
+            "      \"x\" : null\n"
+            "    }\n"
+            "  ],\n"
+            "  \"a\" : {\n"
+            "    \"d\" : 10,\n"
+            "    \"c\" : -2\n"
+            "  },\n"
+            "  \"Z\" : \"/path/é\\t\"\n"
+            "}\n");
+  EXPECT_EQ(*formatFile(*parse(text)),
+            "{\n"
+            "  \"Z\" : \"/path/é\\t\",\n"
+            "  \"a\" : {\n"
+            "    \"c\" : -2,\n"
+            "    \"d\" : 10\n"
+            "  },\n"
+            "  \"b\" : [\n"
+            "    1.5,\n"
+            "    {\n"
+            "      \"x\" : null,\n"
+            "      \"y\" : true\n"
+            "    }\n"
+            "  ]\n"
+            "}\n");
+}
+
+TEST(JsonInOrder, ParsesAsStrictlyAndKeepsTheFirstPlaceOfARepeatedKey) {
+  EXPECT_FALSE(parseInOrder("{\"a\":1,}").ok());
+  EXPECT_EQ(parseInOrder("{\"a\":} ").description().find("[json.exception"), std::string::npos);
+  const Result<OrderedJson> repeated = parseInOrder(R"({"b":1,"a":2,"b":3})");
+  ASSERT_TRUE(repeated.ok());
+  EXPECT_EQ(*formatCompact(Json(*repeated)), R"({"a":2,"b":3})");
+  EXPECT_EQ(*formatFile(*repeated), "{\n  \"b\" : 3,\n  \"a\" : 2\n}\n");
+}
+
+TEST(JsonInOrder, AccessorsPointIntoTheValueItself) {
+  const OrderedJson object = *parseInOrder(R"({"s":"x","o":{},"a":[],"z":null})");
+  EXPECT_EQ(member(object, "z"), &object["z"]);
+  EXPECT_EQ(objectMember(object, "o"), &object["o"]);
+  EXPECT_EQ(arrayMember(object, "a"), &object["a"]);
+  ASSERT_NE(stringMember(object, "s"), nullptr);
+  EXPECT_EQ(stringMember(object, "s"), object["s"].get_ptr<const std::string*>());
+  EXPECT_EQ(stringMember(object, "o"), nullptr);
+  EXPECT_EQ(objectMember(object, "a"), nullptr);
+  EXPECT_EQ(member(object, "missing"), nullptr);
+}
+
 TEST(JsonFormat, KeepsNumberKinds) {
   const struct {
     Json value;

@@ -6,10 +6,12 @@
 // entry, under any event, then appends one fresh entry to each event's list: entries are never
 // duplicated, always end up last, and a moved executable is re-pointed. Everything else in the
 // document, other events' lists and the user's entries in the same lists included, is carried
-// through in its order.
+// through in its order, and every member stays in its place: a member the document lacks is
+// appended after the user's. Own entries themselves are written with sorted keys.
 //
-// The document functions are pure and never fail; the file functions read with readJSONObject
-// and write with writeJSONObject, and pass their failures on.
+// The document functions are pure and never fail; they work on order-keeping values, so the
+// tests for "equal" among them compare member order too. The file functions read with
+// readJSONObject and write with writeJSONObject, and pass their failures on.
 #pragma once
 
 #include <filesystem>
@@ -50,35 +52,39 @@ HookListSettings agentHookListSettings(const AgentHookSpec& spec);
 // An entry is own when its "command" is a string containing the marker or, failing that, when its
 // "hooks" member is a list of objects one of which has such a "command". A group holding a
 // foreign handler next to an own one is own as a whole.
-bool isOwnHookEntry(const Json& entry);
+bool isOwnHookEntry(const OrderedJson& entry);
 
 // Removes the own entries from every list in `hooks` (event name to list), whatever the event.
 // Elements that are not own, of any type, stay in order; a group that is own but also holds the
 // user's handlers stays with theirs alone. A list left empty, or empty to begin with, loses its
-// key. Values that are not lists are left alone.
-void purgeOwnHookEntries(Json& hooks);
+// key; the others keep their places. Values that are not lists are left alone.
+void purgeOwnHookEntries(OrderedJson& hooks);
 
 // `root` with a "hooks" object whose own entries are replaced by one fresh entry per event of
 // `settings`. A "hooks" member that is not an object is replaced, as is an event's value that is
-// not a list. Cursor's "version" is added when missing and otherwise kept as it is.
-Json withMergedHookLists(Json root, const HookListSettings& settings, std::string_view cliPath);
+// not a list, each where it is. A missing "hooks" is appended after the user's members, and an
+// event's list that it lacks after the events it has (the new ones in byte order); a list of an
+// event of `settings` keeps its place even when it held only an own entry. Cursor's "version" is
+// added last when missing and otherwise kept as it is.
+OrderedJson withMergedHookLists(OrderedJson root, const HookListSettings& settings,
+                                std::string_view cliPath);
 
 // `root` taken as the hooks object itself, for files that keep the event lists at their top level
 // (Factory Droid's hooks.json): own entries purged from every list, then one fresh entry appended
 // per event of `settings`. Members that are not lists are left alone unless they are an event of
 // `settings`, whose value is then replaced by a list.
-Json withMergedTopLevelHookLists(Json root, const HookListSettings& settings,
-                                 std::string_view cliPath);
+OrderedJson withMergedTopLevelHookLists(OrderedJson root, const HookListSettings& settings,
+                                        std::string_view cliPath);
 
 // `root` with the own entries purged from its "hooks" object, or nothing when it has no "hooks"
 // object (there is nothing to write then).
-std::optional<Json> withoutOwnHookEntries(Json root);
+std::optional<OrderedJson> withoutOwnHookEntries(OrderedJson root);
 
 // True when some list under the "hooks" object holds an own entry.
-bool containsOwnHookEntry(const Json& root);
+bool containsOwnHookEntry(const OrderedJson& root);
 
 // True when some list in `hooks` (event name to list) holds an own entry.
-bool listsContainOwnHookEntry(const Json& hooks);
+bool listsContainOwnHookEntry(const OrderedJson& hooks);
 
 // The merge on the file at `location`: a missing file starts as an empty object; a file that
 // cannot be read or parsed, or is not an object, fails before anything is written.

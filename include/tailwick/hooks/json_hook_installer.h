@@ -2,10 +2,10 @@
 // Windsurf, Gemini CLI and Gemini Antigravity.
 //
 // Each operation is one read-modify-write of the file at `location`: the user's other settings
-// and hook entries are carried through, the file is written with sorted keys and replaced
-// atomically. A file that cannot be read or parsed, or whose top level is not an object, fails
-// (with the read failure, the parser's description or AIHookBridgeError::invalidJSONObject) and
-// is left exactly as it was.
+// and hook entries are carried through in their order and places, only the own entries are
+// added or removed, and the file is replaced atomically. A file that cannot be read or parsed, or
+// whose top level is not an object, fails (with the read failure, the parser's description or
+// AIHookBridgeError::invalidJSONObject) and is left exactly as it was.
 #pragma once
 
 #include <filesystem>
@@ -33,8 +33,9 @@ Status uninstallCursorHooks(const std::filesystem::path& location);
 Status uninstallWindsurfHooks(const std::filesystem::path& location);
 Status uninstallGeminiCLIHooks(const std::filesystem::path& location);
 
-// `root` with its "tailwick" member replaced by the system's enabled Antigravity block.
-Json withAntigravityBlock(Json root, std::string_view cliPath);
+// `root` with its "tailwick" member replaced, in its place, by the system's enabled Antigravity
+// block (keys sorted); a missing one is appended after the other members.
+OrderedJson withAntigravityBlock(OrderedJson root, std::string_view cliPath);
 
 // Writes the "tailwick" block into Antigravity's hooks file; all other members stay.
 Status installAntigravityHooks(std::string_view cliPath, const std::filesystem::path& location);
