@@ -1,7 +1,6 @@
 // The user's files keep their order: installing adds only our entries, where the tool expects
 // them, and removing takes only them out again, so a settings file under version control shows
-// a diff of our lines alone. The fixtures are already in the file form the installers write
-// (two-space indentation, `"key" : value`), so every comparison is byte for byte.
+// a diff of our lines alone. Every comparison is byte for byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +9,8 @@
 #include <vector>
 
 #include "hooks/install_fixtures.h"
+#include "hooks/key_order_fixtures.h"
+#include "hooks/line_diff.h"
 #include "support/temp_dir.h"
 #include "tailwick/hooks/install_dispatch.h"
 #include "tailwick/json/json.h"
@@ -17,227 +18,22 @@
 namespace tailwick::hooks {
 namespace {
 
+using tailwick::testing::diffLines;
+using tailwick::testing::LineDiff;
+using tailwick::testing::linesOf;
 using tailwick::testing::readFile;
 using tailwick::testing::TempDir;
+using testing::kAntigravityUsersOrder;
+using testing::kClaudeUsersOrder;
 using testing::kCli;
+using testing::kCursorUsersOrder;
+using testing::kDroidHooksUsersOrder;
+using testing::kDroidSettingsUsersOrder;
+using testing::kGeminiUsersOrder;
+using testing::kQwenUsersOrder;
+using testing::kWindsurfUsersOrder;
 
 constexpr std::string_view kMarker = "tailwick-cli";
-
-// Keys out of byte order at the top, nested and among the events; the user's entries in lists
-// that get ours; non-ASCII text, escapes and numbers of every kind.
-constexpr std::string_view kClaudeSettings = R"json({
-  "model" : "opus",
-  "$schema" : "https://json.schemastore.org/claude-code-settings.json",
-  "permissions" : {
-    "deny" : [
-      "Read(./.env)"
-    ],
-    "allow" : [
-      "Bash(npm run *)",
-      "WebFetch(domain:example.com)"
-    ],
-    "defaultMode" : "acceptEdits"
-  },
-  "hooks" : {
-    "Stop" : [
-      {
-        "hooks" : [
-          {
-            "type" : "command",
-            "command" : "notify-send \"Claude\" 'fertig' \\ café 🐕",
-            "timeout" : 10
-          }
-        ]
-      }
-    ],
-    "SessionStart" : [
-      {
-        "matcher" : "startup",
-        "hooks" : [
-          {
-            "type" : "command",
-            "command" : "~/.claude/warm.sh"
-          }
-        ]
-      }
-    ],
-    "PreToolUse" : [
-      {
-        "matcher" : "Bash",
-        "hooks" : [
-          {
-            "type" : "command",
-            "command" : "~/.claude/audit.sh",
-            "timeout" : 1.5
-          }
-        ]
-      }
-    ]
-  },
-  "feedbackSurveyRate" : 0.05,
-  "cleanupPeriodDays" : 10,
-  "env" : {
-    "MAX_THINKING_TOKENS" : "31999",
-    "DISABLE_TELEMETRY" : "1"
-  },
-  "limits" : [
-    -3,
-    18446744073709551615,
-    1e+21,
-    true,
-    null
-  ],
-  "banner" : "tab\there\u0001 / ünïcödé"
-}
-)json";
-
-constexpr std::string_view kGeminiSettings = R"json({
-  "ui" : {
-    "theme" : "GitHub",
-    "hideBanner" : true
-  },
-  "hooks" : {
-    "BeforeTool" : [
-      {
-        "matcher" : "write_file|replace",
-        "hooks" : [
-          {
-            "name" : "lint",
-            "type" : "command",
-            "command" : "~/.gemini/lint.sh",
-            "timeout" : 30000
-          }
-        ]
-      }
-    ],
-    "AfterAgent" : [
-      {
-        "hooks" : [
-          {
-            "type" : "command",
-            "command" : "say \"done\""
-          }
-        ]
-      }
-    ]
-  },
-  "general" : {
-    "vimMode" : true
-  }
-}
-)json";
-
-constexpr std::string_view kCursorHooks = R"json({
-  "version" : 2,
-  "hooks" : {
-    "stop" : [
-      {
-        "command" : "./hooks/stop.sh"
-      }
-    ],
-    "afterFileEdit" : [
-      {
-        "timeout" : 1.25,
-        "command" : "./hooks/format.sh"
-      }
-    ]
-  }
-}
-)json";
-
-constexpr std::string_view kWindsurfHooks = R"json({
-  "hooks" : {
-    "pre_run_command" : [
-      {
-        "show_output" : true,
-        "command" : "python3 ~/guard.py"
-      }
-    ]
-  },
-  "editor" : "vim"
-}
-)json";
-
-constexpr std::string_view kQwenSettings = R"json({
-  "security" : {
-    "auth" : {
-      "selectedType" : "qwen-oauth"
-    }
-  },
-  "hooks" : {
-    "Stop" : [
-      {
-        "hooks" : [
-          {
-            "type" : "command",
-            "command" : "afplay done.aiff"
-          }
-        ]
-      }
-    ]
-  },
-  "general" : {
-    "vimMode" : false
-  }
-}
-)json";
-
-constexpr std::string_view kDroidSettings = R"json({
-  "model" : "claude-opus",
-  "hooks" : {
-    "SessionStart" : [
-      {
-        "hooks" : [
-          {
-            "type" : "command",
-            "command" : "~/.factory/load.sh"
-          }
-        ]
-      }
-    ]
-  },
-  "autonomyLevel" : "low"
-}
-)json";
-
-// Droid's hooks.json beside its settings, with the events at the top level.
-constexpr std::string_view kDroidHooks = R"json({
-  "Stop" : [
-    {
-      "hooks" : [
-        {
-          "type" : "command",
-          "command" : "notify-send Droid done"
-        }
-      ]
-    }
-  ],
-  "PreToolUse" : [
-    {
-      "matcher" : "Execute",
-      "hooks" : [
-        {
-          "type" : "command",
-          "command" : "~/.factory/guard.sh",
-          "timeout" : 10
-        }
-      ]
-    }
-  ]
-}
-)json";
-
-constexpr std::string_view kAntigravityHooks = R"json({
-  "theme" : "dark",
-  "hooks" : {
-    "SessionStart" : [
-      {
-        "command" : "~/warm-cache.sh"
-      }
-    ]
-  }
-}
-)json";
 
 struct UserFile {
   const char* relativePath;  // below the case's folder
@@ -253,67 +49,23 @@ struct OrderCase {
 const OrderCase kOrderCases[] = {
     {"claude: unsorted everywhere",
      AICodingTool::claudeCode,
-     {{"claude/settings.json", kClaudeSettings}}},
-    {"gemini cli", AICodingTool::geminiCLI, {{"gemini/settings.json", kGeminiSettings}}},
-    {"cursor with its version first", AICodingTool::cursor, {{"cursor/hooks.json", kCursorHooks}}},
-    {"windsurf", AICodingTool::windsurf, {{"windsurf/hooks.json", kWindsurfHooks}}},
-    {"a generic tool's settings", AICodingTool::qwenCode, {{"qwen/settings.json", kQwenSettings}}},
+     {{"claude/settings.json", kClaudeUsersOrder}}},
+    {"gemini cli", AICodingTool::geminiCLI, {{"gemini/settings.json", kGeminiUsersOrder}}},
+    {"cursor with its version first",
+     AICodingTool::cursor,
+     {{"cursor/hooks.json", kCursorUsersOrder}}},
+    {"windsurf", AICodingTool::windsurf, {{"windsurf/hooks.json", kWindsurfUsersOrder}}},
+    {"a generic tool's settings",
+     AICodingTool::qwenCode,
+     {{"qwen/settings.json", kQwenUsersOrder}}},
     {"droid's settings and the hook file beside them",
      AICodingTool::factoryDroid,
-     {{"factory/settings.json", kDroidSettings}, {"factory/hooks.json", kDroidHooks}}},
-    {"antigravity", AICodingTool::antigravity, {{"antigravity/hooks.json", kAntigravityHooks}}},
+     {{"factory/settings.json", kDroidSettingsUsersOrder},
+      {"factory/hooks.json", kDroidHooksUsersOrder}}},
+    {"antigravity",
+     AICodingTool::antigravity,
+     {{"antigravity/hooks.json", kAntigravityUsersOrder}}},
 };
-
-std::vector<std::string> linesOf(std::string_view text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.emplace_back(text.substr(start, end - start));
-    if (end == std::string_view::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
-
-struct LineDiff {
-  std::vector<std::string> removed;
-  std::vector<std::vector<std::string>> addedRuns;  // consecutive added lines
-};
-
-// A longest-common-subsequence line diff, as version control shows it.
-LineDiff diffLines(const std::vector<std::string>& before, const std::vector<std::string>& after) {
-  const std::size_t n = before.size();
-  const std::size_t m = after.size();
-  std::vector<std::vector<std::size_t>> common(n + 1, std::vector<std::size_t>(m + 1, 0));
-  for (std::size_t i = n; i-- > 0;) {
-    for (std::size_t j = m; j-- > 0;) {
-      common[i][j] = before[i] == after[j] ? common[i + 1][j + 1] + 1
-                                           : std::max(common[i + 1][j], common[i][j + 1]);
-    }
-  }
-  LineDiff diff;
-  std::vector<std::string> run;
-  const auto endRun = [&] {
-    if (!run.empty()) diff.addedRuns.push_back(std::move(run));
-    run.clear();
-  };
-  std::size_t i = 0;
-  std::size_t j = 0;
-  while (i < n || j < m) {
-    if (i < n && j < m && before[i] == after[j]) {
-      endRun();
-      ++i;
-      ++j;
-    } else if (j < m && (i == n || common[i][j + 1] >= common[i + 1][j])) {
-      run.push_back(after[j++]);
-    } else {
-      diff.removed.push_back(before[i++]);
-    }
-  }
-  endRun();
-  return diff;
-}
 
 // Installing may only add lines of ours, and give the user's line before a new member the comma
 // that JSON needs: no line of theirs is taken away, changed otherwise or moved.
