@@ -56,7 +56,7 @@ HookStatusRow rowFor(AICodingTool tool, const std::string& cliPath) {
     row.hooks = "installed, runs another tailwick-cli";
     row.fix = install;
   } else {
-    row.fix = kNothingToFix;
+    row.fix = std::string(kNothingToFix);
   }
   return row;
 }
