@@ -80,7 +80,7 @@ TEST_F(DispatchTest, HelpAfterACommandWordShowsOnlyThatCommandsLinesAndRunsNothi
   EXPECT_EQ(run({"reminders", "--help"}).out,
             "USAGE:\n"
             "  tailwick-pet reminders list | water\n"
-            "  tailwick-pet reminders add TITLE [--at HH:MM|--in MINUTES] [--daily|--weekdays]\n"
+            "  tailwick-pet reminders add TITLE [--at HH:MM [--daily|--weekdays] | --in MINUTES]\n"
             "  tailwick-pet reminders done ID | snooze ID MINUTES | delete ID\n");
 }
 

@@ -235,6 +235,14 @@ TEST_F(ProfileCommand, StoresClampedValuesClampedAndSaysSo) {
   ASSERT_EQ(kept.status, 0) << kept.err;
   EXPECT_EQ(kept.err, "");
   EXPECT_EQ(readProfileFile(file()).value().scale, 6);
+
+  // Several clamped values are reported in the order they were typed.
+  const PetRun several = set({"walkiesIntervalMinutes=1", "scale=100", "opacity=7"});
+  ASSERT_EQ(several.status, 0) << several.err;
+  EXPECT_EQ(several.err,
+            "tailwick-pet: walkiesIntervalMinutes 1 is below 5; set to 5\n"
+            "tailwick-pet: scale 100 is above 6; set to 6\n"
+            "tailwick-pet: opacity 7 is above 1; set to 1\n");
 }
 
 TEST_F(ProfileCommand, ABrokenFileIsReportedWithTheWayOut) {

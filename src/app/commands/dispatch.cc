@@ -34,7 +34,7 @@ constexpr Command kCommands[] = {
     {"autostart", runAutostart, "autostart on|off"},
     {"reminders", runReminders,
      "reminders list | water\n"
-     "reminders add TITLE [--at HH:MM|--in MINUTES] [--daily|--weekdays]\n"
+     "reminders add TITLE [--at HH:MM [--daily|--weekdays] | --in MINUTES]\n"
      "reminders done ID | snooze ID MINUTES | delete ID"},
     {"render", runRender,
      "render --out FILE [--breed ID] [--override L=#RRGGBB]... [--pose FILE] [--size N]\n"

@@ -1,9 +1,10 @@
 #include "profile_command.h"
 
 #include <algorithm>
-#include <map>
 #include <ostream>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "breed_source.h"
 #include "option_parser.h"
@@ -173,15 +174,13 @@ int setProfile(ProfileFile& file, const std::vector<std::string>& words,
 
   const Json kinds = keyKinds();
   Json edited = toJson(file.current());
-  std::map<std::string, Json> typed;  // the last value typed for each key
+  // The last value typed for each key, in the order typed, so notices follow the command line.
+  std::vector<std::pair<std::string, Json>> typed;
   for (const Assignment& assignment : assignments) {
     Result<std::optional<Json>> applied = applyAssignment(edited, kinds, assignment, *breedIDs);
     if (!applied.ok()) return fail(streams, applied.description());
-    if (*applied) {
-      typed.insert_or_assign(assignment.key, std::move(**applied));
-    } else {
-      typed.erase(assignment.key);
-    }
+    std::erase_if(typed, [&](const auto& entry) { return entry.first == assignment.key; });
+    if (*applied) typed.emplace_back(assignment.key, std::move(**applied));
   }
   Result<DogProfile> profile = readDogProfile(edited);
   if (!profile.ok()) return fail(streams, profile.description());
