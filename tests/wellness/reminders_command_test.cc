@@ -306,11 +306,12 @@ TEST_F(RemindersCommandTest, IsAnEntryOfTheCommandTable) {
   std::ostringstream usage;
   CommandStreams helpStreams{in, usage, err};
   EXPECT_EQ(dispatch({"help"}, helpStreams), 0);
-  EXPECT_NE(usage.str().find("  tailwick-pet reminders list | water\n"
-                             "  tailwick-pet reminders add TITLE [--at HH:MM|--in MINUTES] "
-                             "[--daily|--weekdays]\n"
-                             "  tailwick-pet reminders done ID | snooze ID MINUTES | delete ID\n"),
-            std::string::npos)
+  EXPECT_NE(
+      usage.str().find("  tailwick-pet reminders list | water\n"
+                       "  tailwick-pet reminders add TITLE [--at HH:MM [--daily|--weekdays] | "
+                       "--in MINUTES]\n"
+                       "  tailwick-pet reminders done ID | snooze ID MINUTES | delete ID\n"),
+      std::string::npos)
       << usage.str();
 }
 

@@ -1,7 +1,7 @@
 // tailwick-pet reminders: the reminders store from the command line, until the pet has a
 // settings window.
 //   reminders list                                  the reminders as a table, in local time
-//   reminders add TITLE [--at HH:MM|--in MINUTES] [--daily|--weekdays]
+//   reminders add TITLE [--at HH:MM [--daily|--weekdays] | --in MINUTES]
 //   reminders done ID | snooze ID MINUTES | delete ID
 //   reminders water                                 logs a cup of water
 // An ID may be shortened to any prefix that only one reminder has. The store's lock file keeps
