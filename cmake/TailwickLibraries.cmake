@@ -99,6 +99,7 @@ tailwick_library(render
     src/render/deflate.cc
     src/render/png_writer.cc
     src/render/frame_render_key.cc
+    src/render/dog_picture_key.cc
     src/render/pixel_compositor.cc
     src/render/path.cc
     src/render/canvas.cc

@@ -37,6 +37,9 @@ void drawHead(Canvas& canvas, const BreedPreset& breed, const ResolvedPalette& p
 void drawEars(Canvas& canvas, EarStyle style, const ResolvedPalette& palette,
               const std::optional<CoatPatternConfig>& coat, double lift);
 
+// Whether the face of `pose` shows the tongue, the one part that wobbles with the pose's clock.
+bool showsTongue(const PetPose& pose);
+
 // Cheeks, eyes, brows, muzzle, nose, tongue and mouth for the pose's expression.
 void drawFace(Canvas& canvas, const BreedPreset& breed, const ResolvedPalette& palette,
               const PetPose& pose);

@@ -140,6 +140,8 @@ void drawTongue(Canvas& canvas, const ResolvedPalette& palette, const PetPose& p
 
 }  // namespace
 
+bool showsTongue(const PetPose& pose) { return pose.tongueOut > tongue::kMinOut; }
+
 void drawEye(Canvas& canvas, const BreedPreset& breed, const ResolvedPalette& palette,
              const PetPose& pose, Point centre, double openness) {
   const double cx = centre.x;
@@ -220,7 +222,7 @@ void drawFace(Canvas& canvas, const BreedPreset& breed, const ResolvedPalette& p
   canvas.fill(Path::outline(nose::kStart, nose::kOutline), palette.eyes);
   canvas.fill(Path::ellipse(nose::kShine), nose::kShineColor);
 
-  if (pose.tongueOut > tongue::kMinOut) drawTongue(canvas, palette, pose);
+  if (showsTongue(pose)) drawTongue(canvas, palette, pose);
 
   Path mouthPath;
   if (expression == DogExpression::sad) {
