@@ -3,8 +3,9 @@
 #include <cstring>
 #include <vector>
 
+#include "desktop/cairo_handles.h"
+#include "desktop/picture_shapes.h"
 #include "desktop/silhouette.h"
-#include "desktop/window_picture.h"
 
 namespace tailwick::app {
 namespace {

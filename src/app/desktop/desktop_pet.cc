@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "desktop/pet_menu.h"
+#include "desktop/picture_shapes.h"
 #include "desktop/pup_card_export.h"
 #include "desktop/silhouette.h"
 #include "desktop/window_picture.h"
@@ -224,26 +225,19 @@ void DesktopPet::drawFrame() {
   CairoSurface picture = composePicture(setting, content, std::move(spare_));
   if (!picture) return;
 
-  const std::span<const std::uint8_t> pixels(
-      cairo_image_surface_get_data(picture.get()),
-      static_cast<std::size_t>(cairo_image_surface_get_stride(picture.get())) *
-          cairo_image_surface_get_height(picture.get()));
-  const int stride = cairo_image_surface_get_stride(picture.get());
-  const int width = cairo_image_surface_get_width(picture.get());
-  const int height = cairo_image_surface_get_height(picture.get());
+  // The input silhouette only when a new input shape would be taken.
+  ShapeRequest request;
+  request.boundingAlpha = window_->composited() ? kCompositedShapeAlpha : kShapeAlpha;
+  request.flatten = !window_->composited();
+  const bool inputDue = window_->inputShapeDue(now);
+  if (inputDue && !profile.clickThrough) request.inputAlpha = kInputAlpha;
+  PictureShapes shapes = shapePicture(picture.get(), scale, request);
   std::optional<Silhouette> input;
-  if (window_->inputShapeDue(now)) {
-    input = profile.clickThrough ? Silhouette{}
-                                 : silhouetteOf(pixels, stride, width, height, scale, kInputAlpha);
+  if (inputDue) {
+    input = shapes.input ? std::move(*shapes.input) : Silhouette{};
     lastInput_ = *input;
   }
-  Silhouette bounding;
-  if (window_->composited()) {
-    bounding = silhouetteOf(pixels, stride, width, height, scale, kCompositedShapeAlpha);
-  } else {
-    bounding = silhouetteOf(pixels, stride, width, height, scale, kShapeAlpha);
-    flattenForShape(picture.get(), bounding, scale);
-  }
+  const Silhouette& bounding = shapes.bounding;
   spare_ = window_->show(std::move(picture), profile.opacity, bounding, input, now);
 }
 

@@ -23,72 +23,82 @@ RowStretch nonBlankStretch(const std::uint8_t* row, int width) {
   return stretch;
 }
 
-Silhouette silhouetteOf(std::span<const std::uint8_t> pixels, int stride, int deviceWidth,
-                        int deviceHeight, int scale, std::uint8_t threshold) {
-  Silhouette silhouette;
-  if (scale < 1 || deviceWidth <= 0 || deviceHeight <= 0 || stride < deviceWidth * 4) {
-    return silhouette;
-  }
-  const int width = deviceWidth / scale;
-  const int height = deviceHeight / scale;
-  if (pixels.size() < static_cast<std::size_t>(stride) * (height * scale - 1) + width * scale * 4) {
-    return silhouette;
-  }
-  const auto alphaAt = [](const std::uint8_t* line, int x) {
+SilhouetteRows::SilhouetteRows(int width, int scale, std::uint8_t threshold)
+    : width_(std::max(0, width)),
+      scale_(std::max(1, scale)),
+      threshold_(threshold),
+      row_(static_cast<std::size_t>(width_)),
+      lo_(width_) {}
+
+void SilhouetteRows::mark(const std::uint8_t* line, int from, int to) {
+  to = std::min(to, width_ * scale_);
+  if (from >= to) return;
+  const auto alphaAt = [line](int x) {
     std::uint32_t word;
     std::memcpy(&word, line + static_cast<std::size_t>(x) * 4, 4);
     return word >> 24;
   };
-  // Whether each point of the current row is covered: only the non-blank stretch of each device
-  // row is looked at pixel by pixel. The row's marks are cleared as its runs are read.
+  if (scale_ == 1) {
+    for (int x = from; x < to; ++x) row_[x] |= alphaAt(x) >= threshold_;
+  } else {
+    for (int x = from; x < to; ++x) {
+      if (alphaAt(x) >= threshold_) row_[x / scale_] = 1;
+    }
+  }
+  lo_ = std::min(lo_, from / scale_);
+  hi_ = std::max(hi_, std::min(width_, (to + scale_ - 1) / scale_));
+}
+
+std::span<const Rect> SilhouetteRows::endRow(int y) {
+  runs_.clear();
+  for (int x = lo_; x < hi_;) {
+    if (!row_[x]) {
+      ++x;
+      continue;
+    }
+    const int start = x;
+    while (x < hi_ && row_[x]) row_[x++] = 0;
+    runs_.push_back({start, y, x - start, 1});
+  }
+  lo_ = width_;
+  hi_ = 0;
+  // The same runs as the row above: the open rectangles grow by one row.
+  std::vector<Rect>& rects = silhouette_.rects;
+  const std::size_t openCount = rects.size() - openFrom_;
+  bool same = openCount == runs_.size() && !runs_.empty();
+  for (std::size_t i = 0; same && i < runs_.size(); ++i) {
+    const Rect& open = rects[openFrom_ + i];
+    same = open.x == runs_[i].x && open.width == runs_[i].width && open.bottom() == y;
+  }
+  if (same) {
+    for (std::size_t i = 0; i < runs_.size(); ++i) ++rects[openFrom_ + i].height;
+  } else {
+    openFrom_ = rects.size();
+    rects.insert(rects.end(), runs_.begin(), runs_.end());
+  }
+  return runs_;
+}
+
+Silhouette silhouetteOf(std::span<const std::uint8_t> pixels, int stride, int deviceWidth,
+                        int deviceHeight, int scale, std::uint8_t threshold) {
+  if (scale < 1 || deviceWidth <= 0 || deviceHeight <= 0 || stride < deviceWidth * 4) return {};
+  const int width = deviceWidth / scale;
+  const int height = deviceHeight / scale;
+  if (pixels.size() < static_cast<std::size_t>(stride) * (height * scale - 1) + width * scale * 4) {
+    return {};
+  }
+  // Only the non-blank stretch of each device row is looked at pixel by pixel.
   const int deviceRowWidth = width * scale;
-  std::vector<std::uint8_t> row(width);
-  std::vector<Rect> runs;
-  // Rectangles of the rows above that may still grow downwards: those of the previous row.
-  std::size_t openFrom = 0;
+  SilhouetteRows rows(width, scale, threshold);
   for (int y = 0; y < height; ++y) {
-    // Points [lo, hi) of this row may be covered; the row array is clean outside them.
-    int lo = width, hi = 0;
     for (int dy = 0; dy < scale; ++dy) {
       const std::uint8_t* line = pixels.data() + static_cast<std::size_t>(y * scale + dy) * stride;
       const auto [from, to] = nonBlankStretch(line, deviceRowWidth);
-      if (scale == 1) {
-        for (int x = from; x < to; ++x) row[x] |= alphaAt(line, x) >= threshold;
-      } else {
-        for (int x = from; x < to; ++x) {
-          if (alphaAt(line, x) >= threshold) row[x / scale] = 1;
-        }
-      }
-      if (from < to) {
-        lo = std::min(lo, from / scale);
-        hi = std::max(hi, std::min(width, (to + scale - 1) / scale));
-      }
+      rows.mark(line, from, to);
     }
-    runs.clear();
-    for (int x = lo; x < hi;) {
-      if (!row[x]) {
-        ++x;
-        continue;
-      }
-      const int start = x;
-      while (x < hi && row[x]) row[x++] = 0;
-      runs.push_back({start, y, x - start, 1});
-    }
-    // The same runs as the row above: the open rectangles grow by one row.
-    const std::size_t openCount = silhouette.rects.size() - openFrom;
-    bool same = openCount == runs.size() && !runs.empty();
-    for (std::size_t i = 0; same && i < runs.size(); ++i) {
-      const Rect& open = silhouette.rects[openFrom + i];
-      same = open.x == runs[i].x && open.width == runs[i].width && open.bottom() == y;
-    }
-    if (same) {
-      for (std::size_t i = 0; i < runs.size(); ++i) ++silhouette.rects[openFrom + i].height;
-    } else {
-      openFrom = silhouette.rects.size();
-      silhouette.rects.insert(silhouette.rects.end(), runs.begin(), runs.end());
-    }
+    rows.endRow(y);
   }
-  return silhouette;
+  return rows.take();
 }
 
 }  // namespace tailwick::app

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "desktop/desktop_geometry.h"
@@ -28,6 +29,39 @@ struct RowStretch {
   int last = 0;
 };
 RowStretch nonBlankStretch(const std::uint8_t* row, int width);
+
+// A silhouette built one row of points at a time, top to bottom, from the device rows of each: a
+// point is covered when any of its device pixels has alpha at or above the threshold. For walks
+// that make several silhouettes of a picture, or act on each row's runs, in one pass.
+class SilhouetteRows {
+ public:
+  // Rows of `width` points, `scale` device pixels on a side each.
+  SilhouetteRows(int width, int scale, std::uint8_t threshold);
+
+  // Marks what the device row `line` (ARGB32 words) covers of the current row of points; only
+  // its words [from, to) are looked at, the rest being blank. Words past the last whole point are
+  // left out.
+  void mark(const std::uint8_t* line, int from, int to);
+  // Ends the current row of points as row `y`: its runs of covered points, left to right, valid
+  // until the next call.
+  std::span<const Rect> endRow(int y);
+  const Silhouette& silhouette() const { return silhouette_; }
+  Silhouette take() { return std::move(silhouette_); }
+
+ private:
+  int width_;
+  int scale_;
+  std::uint8_t threshold_;
+  Silhouette silhouette_;
+  // Whether each point of the current row is covered; clean outside [lo_, hi_), and cleared as
+  // the row's runs are read.
+  std::vector<std::uint8_t> row_;
+  int lo_;
+  int hi_ = 0;
+  std::vector<Rect> runs_;
+  // Rectangles of the rows above that may still grow downwards: those of the previous row.
+  std::size_t openFrom_ = 0;
+};
 
 // The silhouette of a picture of `deviceWidth` x `deviceHeight` pixels in cairo's ARGB32 form
 // (one native-endian 32-bit word per pixel, alpha in the top byte; rows `stride` bytes apart)

@@ -9,8 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "desktop/silhouette.h"
-
 namespace tailwick::app {
 namespace {
 
@@ -294,109 +292,6 @@ CairoSurface composePicture(const PictureSetting& setting, const PictureContent&
   cr.reset();
   cairo_surface_flush(picture.get());
   return picture;
-}
-
-void flattenForShape(cairo_surface_t* picture, const Silhouette& silhouette, int scale) {
-  cairo_surface_flush(picture);
-  std::uint8_t* data = cairo_image_surface_get_data(picture);
-  const int stride = cairo_image_surface_get_stride(picture);
-  const int width = cairo_image_surface_get_width(picture);
-  const int height = cairo_image_surface_get_height(picture);
-  const auto wordAt = [&](int x, int y) {
-    std::uint32_t word;
-    std::memcpy(&word, data + static_cast<std::size_t>(y) * stride + x * 4, 4);
-    return word;
-  };
-  const auto opaque = [](std::uint32_t word) {
-    const std::uint32_t alpha = word >> 24;
-    if (alpha == 0xFF) return word;  // most of the dog: nothing to undo
-    if (alpha == 0) return std::uint32_t{0};
-    std::uint32_t out = 0xFF000000u;
-    for (int shift = 0; shift < 24; shift += 8) {
-      const std::uint32_t channel = (word >> shift) & 0xFF;
-      out |= std::min<std::uint32_t>(255, (channel * 255 + alpha / 2) / alpha) << shift;
-    }
-    return out;
-  };
-  // Nearly transparent pixels of a covered point take the point's strongest colour.
-  constexpr std::uint32_t kOwnColourAlpha = 128;
-
-  const auto setWord = [&](int x, int y, std::uint32_t word) {
-    std::memcpy(data + static_cast<std::size_t>(y) * stride + x * 4, &word, 4);
-  };
-
-  // Blanks the pixels of device row y in [from, to) that are not blank already.
-  const auto clearStretch = [&](int y, int from, int to) {
-    for (int x = from; x < to; ++x) {
-      if (wordAt(x, y) != 0) setWord(x, y, 0);
-    }
-  };
-  // One row of points, covered by `runs` (left to right), in place.
-  const auto flattenRow = [&](int py, std::span<const Rect> runs) {
-    const int top = py * scale, bottom = std::min(top + scale, height);
-    for (const Rect& run : runs) {
-      if (scale == 1) {
-        // A point is its one pixel, its own strongest: each pixel becomes its opaque colour
-        // (and a fully opaque one stays as it is).
-        for (int x = std::max(run.x, 0); x < std::min(run.right(), width); ++x) {
-          const std::uint32_t word = wordAt(x, top);
-          if ((word >> 24) != 0xFF) setWord(x, top, opaque(word));
-        }
-        continue;
-      }
-      for (int px = std::max(run.x, 0); px < run.right() && (px + 1) * scale <= width; ++px) {
-        const int left = px * scale, right = left + scale;
-        std::uint32_t strongest = 0;
-        for (int y = top; y < bottom; ++y) {
-          for (int x = left; x < right; ++x) {
-            if ((wordAt(x, y) >> 24) > (strongest >> 24)) strongest = wordAt(x, y);
-          }
-        }
-        const std::uint32_t fallback = opaque(strongest);
-        for (int y = top; y < bottom; ++y) {
-          for (int x = left; x < right; ++x) {
-            const std::uint32_t word = wordAt(x, y);
-            setWord(x, y, (word >> 24) >= kOwnColourAlpha ? opaque(word) : fallback);
-          }
-        }
-      }
-    }
-    // Everything else becomes transparent black. Most of it is already, so only the non-blank
-    // stretch of each row is looked at.
-    for (int y = top; y < bottom; ++y) {
-      const auto [from, to] = nonBlankStretch(data + static_cast<std::size_t>(y) * stride, width);
-      int gapFrom = 0;
-      for (const Rect& run : runs) {
-        clearStretch(y, std::max(from, gapFrom), std::min(to, run.x * scale));
-        gapFrom = run.right() * scale;
-      }
-      clearStretch(y, std::max(from, gapFrom), to);
-    }
-  };
-
-  // The silhouette comes in bands of equal rows, as silhouetteOf makes it: each band's runs are
-  // consecutive rectangles of the same top and height, left to right, and bands go top to bottom.
-  const std::vector<Rect>& rects = silhouette.rects;
-  const int rows = (height + scale - 1) / scale;
-  std::size_t at = 0;
-  for (int py = 0; py < rows;) {
-    while (at < rects.size() && rects[at].bottom() <= py) ++at;  // out of order: passed over
-    std::size_t end = at;
-    int bandEnd = rows;
-    if (at < rects.size() && rects[at].y <= py) {
-      while (end < rects.size() && rects[end].y == rects[at].y &&
-             rects[end].height == rects[at].height) {
-        ++end;
-      }
-      bandEnd = std::min(rows, rects[at].bottom());
-    } else if (at < rects.size()) {
-      bandEnd = std::min(rows, rects[at].y);
-    }
-    const std::span<const Rect> runs(rects.data() + at, end - at);
-    for (; py < bandEnd; ++py) flattenRow(py, runs);
-    at = end;
-  }
-  cairo_surface_mark_dirty(picture);
 }
 
 }  // namespace tailwick::app

@@ -47,10 +47,4 @@ struct PictureSetting {
 CairoSurface composePicture(const PictureSetting& setting, const PictureContent& content,
                             CairoSurface spare = nullptr);
 
-// For a window without a compositor, which shows every pixel it has as opaque and only those
-// inside its bounding shape, `silhouette` (drawn at `scale`): the pixels of each covered point
-// take their own colour at full opacity, or, when nearly transparent, the colour of the point's
-// most opaque pixel; every other pixel becomes transparent black.
-void flattenForShape(cairo_surface_t* picture, const struct Silhouette& silhouette, int scale);
-
 }  // namespace tailwick::app
