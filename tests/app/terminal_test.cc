@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "terminal/half_blocks.h"
 #include "terminal/screen_buffer.h"
 #include "terminal/terminal_colors.h"
@@ -104,6 +108,73 @@ TEST(TerminalColors, TakesTheNearestEntryOfTheCubeOrTheGreys) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(nearestPaletteIndex(c.color), c.index);
   }
+}
+
+// The palette entry `index` (16-255) as the terminal shows it.
+RGB paletteEntry(int index) {
+  constexpr std::uint8_t kLevels[] = {0, 95, 135, 175, 215, 255};
+  if (index >= 232) {
+    const auto grey = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+    return RGB{grey, grey, grey};
+  }
+  const int cube = index - 16;
+  return RGB{kLevels[cube / 36], kLevels[cube / 6 % 6], kLevels[cube % 6]};
+}
+
+// The first of the nearest entries, looking at each one.
+int nearestBySearch(RGB color) {
+  int best = 0;
+  int bestDistance = 0;
+  for (int index = 16; index < 256; ++index) {
+    const RGB entry = paletteEntry(index);
+    const int dr = color.r - entry.r, dg = color.g - entry.g, db = color.b - entry.b;
+    const int distance = dr * dr + dg * dg + db * db;
+    if (best == 0 || distance < bestDistance) {
+      best = index;
+      bestDistance = distance;
+    }
+  }
+  return best;
+}
+
+TEST(TerminalColors, TheNearestEntryIsTheOneASearchOfThePaletteFinds) {
+  // Each level and the values either side of it and of the midpoints between levels, where
+  // the answer changes, and a spread of the rest.
+  std::vector<int> values;
+  for (int level : {0, 95, 135, 175, 215, 255, 47, 115, 155, 195, 235}) {
+    for (int value = level - 1; value <= level + 1; ++value) {
+      if (value >= 0 && value <= 255) values.push_back(value);
+    }
+  }
+  for (int grey = 8; grey <= 238; grey += 10) values.push_back(grey);
+  for (int value = 2; value < 256; value += 29) values.push_back(value);
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  std::vector<RGB> colors;
+  for (int r : values) {
+    for (int g : values) {
+      for (int b : values) {
+        colors.push_back(RGB{static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                             static_cast<std::uint8_t>(b)});
+      }
+    }
+  }
+  // Every sum of the channels, which is what picks the grey.
+  for (int value = 0; value < 256; ++value) {
+    const auto v = static_cast<std::uint8_t>(value);
+    const auto up = static_cast<std::uint8_t>(std::min(value + 1, 255));
+    colors.insert(colors.end(), {RGB{v, v, v}, RGB{v, v, up}, RGB{v, up, up}, RGB{up, v, v}});
+  }
+  int mismatches = 0;
+  for (const RGB color : colors) {
+    if (nearestPaletteIndex(color) == nearestBySearch(color)) continue;
+    if (++mismatches <= 5) {
+      ADD_FAILURE() << "(" << int{color.r} << ", " << int{color.g} << ", " << int{color.b}
+                    << "): " << nearestPaletteIndex(color) << " instead of "
+                    << nearestBySearch(color);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(ScreenBuffer, KeepsControlCharactersOffTheScreen) {

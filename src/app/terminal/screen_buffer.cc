@@ -1,5 +1,9 @@
 #include "screen_buffer.h"
 
+#include <charconv>
+#include <iterator>
+#include <limits>
+
 #include "tailwick/text/unicode_text.h"
 #include "terminal_colors.h"
 
@@ -8,6 +12,13 @@ namespace {
 
 const Cell kBlank{};
 
+// Appends `value` in decimal, without a string of its own.
+void appendNumber(std::string& out, int value) {
+  char digits[std::numeric_limits<int>::digits10 + 2];
+  const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), value);
+  out.append(digits, end.ptr);
+}
+
 // Tracks the terminal's current colours so runs of equal cells need no repeated sequences.
 class UpdateWriter {
  public:
@@ -15,7 +26,11 @@ class UpdateWriter {
 
   void moveTo(int column, int row) {
     if (row == row_ && column == column_) return;
-    out_ += "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H";
+    out_ += "\x1b[";
+    appendNumber(out_, row + 1);
+    out_ += ';';
+    appendNumber(out_, column + 1);
+    out_ += 'H';
     row_ = row;
     column_ = column;
   }
@@ -46,11 +61,15 @@ class UpdateWriter {
     out_ += ';';
     out_ += layer;
     if (depth_ == ColorDepth::palette256) {
-      out_ += ";5;" + std::to_string(nearestPaletteIndex(color));
+      out_ += ";5;";
+      appendNumber(out_, nearestPaletteIndex(color));
       return;
     }
-    out_ += ";2;" + std::to_string(color.r) + ";" + std::to_string(color.g) + ";" +
-            std::to_string(color.b);
+    out_ += ";2";
+    for (const std::uint8_t channel : {color.r, color.g, color.b}) {
+      out_ += ';';
+      appendNumber(out_, channel);
+    }
   }
 
   std::string& out_;
