@@ -189,5 +189,42 @@ TEST(ScreenUpdate, AMovingDogsScenesKeepTheirBytes) {
   }
 }
 
+TEST(ScreenUpdate, AReusedBufferShowsOnlyTheNewPicture) {
+  // A big scene with a bubble, then a smaller one without, then a pane too small: each drawn
+  // into the same buffer must leave nothing of the one before.
+  const SquareImage bigDog = syntheticDog(32, 1);
+  const SquareImage smallDog = syntheticDog(24, 2);
+  SceneContent big;
+  big.dog = &bigDog;
+  big.bubble = BubbleText{"Claude Code needs you", ""};
+  big.name = "Biscuit";
+  big.status = "treats 3";
+  SceneContent small;
+  small.dog = &smallDog;
+  small.status = "water 1";
+  const SceneLayout layouts[] = {layoutScene(40, 24, 0, 0), layoutScene(30, 20, 0, 0),
+                                 layoutScene(20, 10, 0, 0), layoutScene(30, 20, -2, -4)};
+  const SceneContent* contents[] = {&big, &small, &small, &small};
+  ScreenBuffer reused;
+  for (std::size_t i = 0; i < std::size(layouts); ++i) {
+    SCOPED_TRACE(i);
+    composeScene(layouts[i], *contents[i], reused);
+    const ScreenBuffer fresh = composeScene(layouts[i], *contents[i]);
+    EXPECT_EQ(reused.columns(), fresh.columns());
+    EXPECT_EQ(reused.rows(), fresh.rows());
+    EXPECT_EQ(screenUpdate(fresh, reused, ColorDepth::trueColor), "");
+    EXPECT_EQ(screenUpdate(ScreenBuffer(), reused, ColorDepth::trueColor),
+              screenUpdate(ScreenBuffer(), fresh, ColorDepth::trueColor));
+  }
+}
+
+TEST(ScreenUpdate, AddsItsBytesAfterWhatTheOutputHolds) {
+  ScreenBuffer after(2, 1);
+  after.set(1, 0, Cell{"x", std::nullopt, std::nullopt, true});
+  std::string out = "kept";
+  appendScreenUpdate(out, ScreenBuffer(2, 1), after, ColorDepth::palette256);
+  EXPECT_EQ(out, "kept\x1b[1;2H\x1b[0;1mx\x1b[0m");
+}
+
 }  // namespace
 }  // namespace tailwick::app

@@ -205,6 +205,9 @@ TEST(HalfBlocks, ScalesByAveraging) {
   const SquareImage scaled = scaledTo(image, 1);
   EXPECT_EQ(scaled.rgba, (std::vector<std::uint8_t>{128, 128, 128, 128}));
   EXPECT_EQ(scaledTo(image, 2).rgba, image.rgba);
+  // A picture of the wanted size handed over is kept as it is, not copied.
+  const std::uint8_t* pixels = image.rgba.data();
+  EXPECT_EQ(scaledTo(std::move(image), 2).rgba.data(), pixels);
 }
 
 }  // namespace

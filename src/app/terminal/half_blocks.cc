@@ -1,9 +1,12 @@
 #include "half_blocks.h"
 
+#include <algorithm>
+
 namespace tailwick::app {
 namespace {
 
 constexpr std::uint8_t kVisibleAlpha = 128;
+constexpr std::uint8_t kOpaque = 255;
 constexpr const char* kUpperHalf = "\u2580";
 constexpr const char* kLowerHalf = "\u2584";
 
@@ -13,6 +16,8 @@ std::optional<RGB> visibleColor(const SquareImage& image, int x, int y) {
   const std::uint8_t* pixel = &image.rgba[(static_cast<std::size_t>(y) * image.size + x) * 4];
   const int alpha = pixel[3];
   if (alpha < kVisibleAlpha) return std::nullopt;
+  // Most of the dog is opaque, where premultiplied and straight colours are the same.
+  if (alpha == kOpaque) return RGB{pixel[0], pixel[1], pixel[2]};
   const auto straight = [alpha](int channel) {
     return static_cast<std::uint8_t>(std::min(255, (channel * 255 + alpha / 2) / alpha));
   };
@@ -21,7 +26,7 @@ std::optional<RGB> visibleColor(const SquareImage& image, int x, int y) {
 
 }  // namespace
 
-SquareImage scaledTo(const SquareImage& image, int side) {
+SquareImage scaledTo(SquareImage image, int side) {
   if (side == image.size || side <= 0 || image.size <= 0) return image;
   SquareImage scaled{side, std::vector<std::uint8_t>(static_cast<std::size_t>(side) * side * 4)};
   for (int y = 0; y < side; ++y) {

@@ -17,8 +17,9 @@ struct SquareImage {
 };
 
 // The picture scaled to `side` pixels by averaging, for terminals smaller than the renderer's
-// smallest picture. A `side` of the picture's own size returns it unchanged.
-SquareImage scaledTo(const SquareImage& image, int side);
+// smallest picture. A `side` of the picture's own size returns it unchanged, without a copy when
+// it is handed over.
+SquareImage scaledTo(SquareImage image, int side);
 
 // Draws `image` with its top-left pixel at column `column` and pixel row `pixelRow` of the
 // screen (cell row pixelRow / 2, upper or lower half by its parity): `image.size` columns wide.

@@ -1,5 +1,6 @@
 #include "screen_buffer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iterator>
 #include <limits>
@@ -84,10 +85,15 @@ class UpdateWriter {
 
 }  // namespace
 
-ScreenBuffer::ScreenBuffer(int columns, int rows)
-    : columns_(columns > 0 ? columns : 0),
-      rows_(rows > 0 ? rows : 0),
-      cells_(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_)) {}
+ScreenBuffer::ScreenBuffer(int columns, int rows) { clear(columns, rows); }
+
+void ScreenBuffer::clear(int columns, int rows) {
+  columns_ = columns > 0 ? columns : 0;
+  rows_ = rows > 0 ? rows : 0;
+  const std::size_t count = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
+  cells_.resize(count);
+  std::fill(cells_.begin(), cells_.end(), kBlank);
+}
 
 void ScreenBuffer::set(int column, int row, Cell cell) {
   if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return;
@@ -114,6 +120,12 @@ void ScreenBuffer::writeText(int column, int row, std::string_view text,
 
 std::string screenUpdate(const ScreenBuffer& before, const ScreenBuffer& after, ColorDepth depth) {
   std::string out;
+  appendScreenUpdate(out, before, after, depth);
+  return out;
+}
+
+void appendScreenUpdate(std::string& out, const ScreenBuffer& before, const ScreenBuffer& after,
+                        ColorDepth depth) {
   const bool redrawAll = before.columns() != after.columns() || before.rows() != after.rows();
   if (redrawAll) out += "\x1b[0m\x1b[2J";
   UpdateWriter writer(out, depth);
@@ -127,7 +139,6 @@ std::string screenUpdate(const ScreenBuffer& before, const ScreenBuffer& after, 
     }
   }
   writer.finish();
-  return out;
 }
 
 }  // namespace tailwick::app

@@ -35,6 +35,9 @@ class ScreenBuffer {
   ScreenBuffer() = default;
   ScreenBuffer(int columns, int rows);
 
+  // Makes it `columns` x `rows` blank cells, keeping its memory for the next picture.
+  void clear(int columns, int rows);
+
   int columns() const { return columns_; }
   int rows() const { return rows_; }
 
@@ -57,5 +60,9 @@ class ScreenBuffer {
 // colour changes only where cells differ. With a `before` of another size, everything is drawn
 // after clearing the screen. Colours are written in `depth`.
 std::string screenUpdate(const ScreenBuffer& before, const ScreenBuffer& after, ColorDepth depth);
+
+// The same bytes, added to the end of `out` (whose memory then serves the next frame too).
+void appendScreenUpdate(std::string& out, const ScreenBuffer& before, const ScreenBuffer& after,
+                        ColorDepth depth);
 
 }  // namespace tailwick::app

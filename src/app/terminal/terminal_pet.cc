@@ -35,6 +35,8 @@ constexpr double kPointsPerLogicalUnit = 1.0;
 constexpr std::string_view kBell = "\a";
 // How long a notice stays in the status line.
 constexpr auto kNoticeTime = std::chrono::seconds(10);
+// What a cleared terminal shows: next to it, everything is drawn.
+const ScreenBuffer kClearedScreen;
 
 std::uint8_t channel(double value) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0, 1.0) * 255));
@@ -72,6 +74,7 @@ TerminalPet::TerminalPet(EventManager& events, PetRuntime& runtime, TerminalSess
       pointer_(std::make_unique<PointerState>()),
       input_(std::make_unique<TerminalInput>()),
       shown_(std::make_unique<ScreenBuffer>()),
+      drawn_(std::make_unique<ScreenBuffer>()),
       colorDepth_(colorDepthFor(std::getenv("COLORTERM"))) {
   signals_.followJobControl();
   int ends[2];
@@ -333,11 +336,12 @@ void TerminalPet::drawFrame(Clock::time_point now) {
   content.status = statusText(runtime_.focusSnapshot(), runtime_.waterCupsToday(), notice_,
                               runtime_.agentSessions(), size.columns);
 
-  ScreenBuffer next = composeScene(layout.scene, content);
-  std::string bytes = screenUpdate(redrawAll_ ? ScreenBuffer() : *shown_, next, colorDepth_);
-  if (!frame.sounds.empty()) bytes += kBell;
-  session_.write(bytes);
-  *shown_ = std::move(next);
+  composeScene(layout.scene, content, *drawn_);
+  bytes_.clear();
+  appendScreenUpdate(bytes_, redrawAll_ ? kClearedScreen : *shown_, *drawn_, colorDepth_);
+  if (!frame.sounds.empty()) bytes_ += kBell;
+  session_.write(bytes_);
+  std::swap(shown_, drawn_);
   redrawAll_ = false;
   if (frameListener_) frameListener_(now);
 }

@@ -69,6 +69,8 @@ class TerminalPet {
   std::unique_ptr<PointerState> pointer_;
   std::unique_ptr<class TerminalInput> input_;
   std::unique_ptr<class ScreenBuffer> shown_;
+  std::unique_ptr<class ScreenBuffer> drawn_;  // the next picture; its cells are reused
+  std::string bytes_;                          // the next frame's output, its memory reused
   std::function<void(Clock::time_point)> frameListener_;
   ColorDepth colorDepth_;
   std::optional<std::string> notice_;

@@ -226,10 +226,16 @@ std::string tooSmallText(int columns) {
 }
 
 ScreenBuffer composeScene(const SceneLayout& layout, const SceneContent& content) {
-  ScreenBuffer screen(layout.columns, layout.rows);
+  ScreenBuffer screen;
+  composeScene(layout, content, screen);
+  return screen;
+}
+
+void composeScene(const SceneLayout& layout, const SceneContent& content, ScreenBuffer& screen) {
+  screen.clear(layout.columns, layout.rows);
   if (!layout.fits) {
     drawCentred(screen, std::max(0, layout.rows / 2), tooSmallText(layout.columns), false);
-    return screen;
+    return;
   }
   if (content.dog) drawHalfBlocks(screen, layout.dogColumn, layout.dogPixelRow, *content.dog);
   if (content.bubble) {
@@ -241,7 +247,6 @@ ScreenBuffer composeScene(const SceneLayout& layout, const SceneContent& content
   screen.writeText(0, layout.rows - 1,
                    text::firstCharacters(content.status, static_cast<std::size_t>(layout.columns)),
                    std::nullopt);
-  return screen;
 }
 
 }  // namespace tailwick::app

@@ -85,4 +85,7 @@ std::string tooSmallText(int columns);
 
 ScreenBuffer composeScene(const SceneLayout& layout, const SceneContent& content);
 
+// The same picture drawn into `screen`, whose cells are reused.
+void composeScene(const SceneLayout& layout, const SceneContent& content, ScreenBuffer& screen);
+
 }  // namespace tailwick::app
