@@ -99,16 +99,28 @@ DesktopPet::DesktopPet(EventManager& events, PetRuntime& runtime, ProcessSignals
   window_ = std::make_unique<PetWindow>(layout, origin, std::move(handlers));
   if (!runtime_.profile().showOnAllSpaces) gtk_window_unstick(window_->window());
 
+  // The pointer entering or leaving the window may have been warped there.
+  gtk_widget_add_events(GTK_WIDGET(window_->window()),
+                        GDK_ENTER_NOTIFY_MASK | GDK_LEAVE_NOTIFY_MASK);
+  g_signal_connect(window_->window(), "enter-notify-event", G_CALLBACK(onCrossing), this);
+  g_signal_connect(window_->window(), "leave-notify-event", G_CALLBACK(onCrossing), this);
+
   if (options_.x11Display) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const bool throughXWayland = wayland && *wayland;
     GlobalInput::Handlers input;
     input.keyPressed = [this](std::optional<Hand> hand) { onKeyAnywhere(hand); };
     input.buttonPressed = [this](Point root) { onClickAnywhere(root); };
+    // XWayland sees no motion over Wayland windows: there the pointer is asked every frame.
+    if (!throughXWayland) input.pointerMoved = [this] { pointerWatch_.noteMotion(); };
     Result<std::unique_ptr<GlobalInput>> opened =
         GlobalInput::open(events_, *options_.x11Display, std::move(input));
     if (opened.ok()) {
       globalInput_ = std::move(*opened);
-      if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland) {
+      if (throughXWayland) {
         typingNote_ = "through XWayland: keys typed into Wayland windows are not seen";
+      } else {
+        pointerWatch_ = PointerWatch(true);
       }
     } else {
       typingNote_ = opened.description();
@@ -147,13 +159,21 @@ Clock::time_point DesktopPet::deadline() const {
 }
 
 void DesktopPet::reportPointer() {
-  GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_->window()));
-  GdkDevice* device = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
-  if (!device) return;
-  int x = 0, y = 0;
-  gdk_device_get_position(device, nullptr, &x, &y);
-  const Point root{x, y};
   const Point origin = window_->origin();
+  const WindowLayout& layout = window_->layout();
+  const std::optional<Point> asked = pointerWatch_.position(
+      {origin.x, origin.y, layout.width, layout.height}, [this]() -> std::optional<Point> {
+        // Motion from here on is told of.
+        if (globalInput_) globalInput_->watchPointer();
+        GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_->window()));
+        GdkDevice* device = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+        if (!device) return std::nullopt;
+        int x = 0, y = 0;
+        gdk_device_get_position(device, nullptr, &x, &y);
+        return Point{x, y};
+      });
+  if (!asked) return;
+  const Point root = *asked;
   // Reports go only when the pointer or the dog moved: a pointer resting over the head is not a
   // stroke, and should not keep the dog awake.
   if (pointer_.lastReported && pointer_.lastReported->first == root &&
@@ -257,7 +277,13 @@ void DesktopPet::onPress(const GdkEventButton& event) {
   runtime_.noteNews();
 }
 
+gboolean DesktopPet::onCrossing(GtkWidget*, GdkEventCrossing*, gpointer self) {
+  static_cast<DesktopPet*>(self)->pointerWatch_.noteMotion();
+  return FALSE;
+}
+
 void DesktopPet::onMotion(const GdkEventMotion& event) {
+  pointerWatch_.noteMotion();
   if (!pointer_.pressed) return;
   const Point root{static_cast<int>(event.x_root), static_cast<int>(event.y_root)};
   const int dx = root.x - pointer_.pressRoot.x;

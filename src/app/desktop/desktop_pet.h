@@ -23,6 +23,7 @@
 #include "desktop/global_input.h"
 #include "desktop/hook_status_window.h"
 #include "desktop/pet_window.h"
+#include "desktop/pointer_watch.h"
 #include "desktop/sound_player.h"
 #include "runtime/pet_runtime.h"
 #include "runtime/pointer_geometry.h"
@@ -74,6 +75,7 @@ class DesktopPet {
   void onPress(const GdkEventButton& event);
   void onRelease(const GdkEventButton& event);
   void onMotion(const GdkEventMotion& event);
+  static gboolean onCrossing(GtkWidget*, GdkEventCrossing*, gpointer);
   void onScroll(const GdkEventScroll& event);
   void onKeyAnywhere(std::optional<Hand> hand);
   void onClickAnywhere(Point root);
@@ -98,6 +100,7 @@ class DesktopPet {
   std::unique_ptr<GLibEventSource> source_;
   std::function<void(Clock::time_point)> frameListener_;
   Pointer pointer_;
+  PointerWatch pointerWatch_{false};
   Silhouette lastInput_;
   CairoSurface spare_;  // the picture shown before the current one, drawn on again
   std::optional<Point> savedFeet_;

@@ -31,12 +31,8 @@ Result<std::unique_ptr<GlobalInput>> GlobalInput::open(EventManager& events,
   std::unique_ptr<GlobalInput> input(new GlobalInput(display, opcode, std::move(handlers)));
   input->learnKeyboard();
 
-  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
-  XISetMask(bits, XI_RawKeyPress);
-  XISetMask(bits, XI_RawButtonPress);
-  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
-  XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
-  XFlush(display);
+  input->watchingPointer_ = static_cast<bool>(input->handlers_.pointerMoved);
+  input->selectEvents();
 
   input->watcher_ = std::make_unique<FDWatcher>(events, ConnectionNumber(display),
                                                 [raw = input.get()] { raw->readEvents(); });
@@ -49,6 +45,22 @@ GlobalInput::GlobalInput(Display* display, int opcode, Handlers handlers)
 GlobalInput::~GlobalInput() {
   watcher_.reset();
   XCloseDisplay(display_);
+}
+
+void GlobalInput::selectEvents() {
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(bits, XI_RawKeyPress);
+  XISetMask(bits, XI_RawButtonPress);
+  if (watchingPointer_) XISetMask(bits, XI_RawMotion);
+  XIEventMask mask{XIAllMasterDevices, static_cast<int>(sizeof bits), bits};
+  XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
+  XFlush(display_);
+}
+
+void GlobalInput::watchPointer() {
+  if (watchingPointer_ || !handlers_.pointerMoved) return;
+  watchingPointer_ = true;
+  selectEvents();
 }
 
 void GlobalInput::learnKeyboard() {
@@ -78,6 +90,15 @@ void GlobalInput::readEvents() {
       continue;
     }
     const auto* raw = static_cast<const XIRawEvent*>(cookie->data);
+    if (cookie->evtype == XI_RawMotion) {
+      XFreeEventData(display_, cookie);
+      // Motion still on its way after this is passed over.
+      if (!watchingPointer_) continue;
+      watchingPointer_ = false;
+      selectEvents();
+      handlers_.pointerMoved();
+      continue;
+    }
     if (cookie->evtype == XI_RawKeyPress && !(raw->flags & XIKeyRepeat)) {
       const int code = raw->detail;
       const std::optional<Hand> hand =
