@@ -63,22 +63,45 @@ void BM_RenderBusyStanding(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderBusyStanding)->Arg(128)->Arg(256)->Arg(512)->Unit(benchmark::kMicrosecond);
 
-void BM_RenderSleeping(benchmark::State& state) {
-  const ChibiDogRenderer renderer;
+BreedPreset sleepingBreed() {
   BreedPreset breed = benchBreed();
   breed.earStyle = EarStyle::floppy;
   breed.pattern = "spotted";
+  return breed;
+}
+
+PetPose sleepingPose() {
   PetPose pose;
   pose.state = PetState::sleep;
   pose.sleepCurl = 1;
   pose.expression = DogExpression::sleep;
   pose.breathPhase = 0.3;
+  return pose;
+}
+
+void BM_RenderSleeping(benchmark::State& state) {
+  const ChibiDogRenderer renderer;
+  const BreedPreset breed = sleepingBreed();
+  const PetPose pose = sleepingPose();
   for (auto _ : state) {
     RenderedDog dog = renderer.renderRGBA(breed, {}, pose, state.range(0));
     benchmark::DoNotOptimize(dog.rgba.data());
   }
 }
-BENCHMARK(BM_RenderSleeping)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderSleeping)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
+
+// The same as the hosts draw it: into one scratch kept from frame to frame.
+void BM_RenderSleepingInScratch(benchmark::State& state) {
+  const ChibiDogRenderer renderer;
+  const BreedPreset breed = sleepingBreed();
+  const PetPose pose = sleepingPose();
+  RenderScratch scratch;
+  for (auto _ : state) {
+    const RenderedDog& dog = renderer.renderRGBA(scratch, breed, {}, pose, state.range(0));
+    benchmark::DoNotOptimize(dog.rgba.data());
+  }
+}
+BENCHMARK(BM_RenderSleepingInScratch)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 // A typing dog in headphones with a bell charm: the mint keyboard with a pressed key
 // and both sparks, a bell charm, hearts and the click ring. Goal: under 1.2 ms at 256 pixels.

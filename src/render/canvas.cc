@@ -28,6 +28,9 @@ constexpr double kFastSamplingShift = 7.0 / 32;
 
 void storeWord(std::uint8_t* at, std::uint32_t word) { std::memcpy(at, &word, sizeof word); }
 
+// Pixel words converted per block of the RGBA conversion.
+constexpr std::size_t kSwapBlockWords = 16;
+
 std::uint8_t premultiplied(std::uint8_t channel, std::uint8_t alpha) {
   return static_cast<std::uint8_t>((unsigned{channel} * alpha + 127) / 255);
 }
@@ -77,10 +80,20 @@ void ImageSurface::flush() {
 void nativeToRGBA(std::span<std::uint8_t> pixels) {
   if constexpr (std::endian::native == std::endian::little) {
     // The word's bytes in memory are blue, green, red, alpha: swapping blue and red is all it
-    // takes, and the compiler turns this loop into vector code.
+    // takes. Whole blocks of a fixed count let the compiler turn the inner loop into vector code
+    // even where it vectorises only loops it can replace entirely; the rest goes word by word.
+    const auto swapRedBlue = [](std::uint8_t* at) {
+      const std::uint32_t word = loadWord(at);
+      storeWord(at, (word & 0xFF00FF00u) | ((word >> 16) & 0xFFu) | ((word & 0xFFu) << 16));
+    };
     std::uint8_t* bytes = pixels.data();
-    const std::size_t size = pixels.size() / 4 * 4;
-    for (std::size_t at = 0; at < size; at += 4) std::swap(bytes[at], bytes[at + 2]);
+    const std::size_t words = pixels.size() / 4;
+    const std::size_t blocked = words / kSwapBlockWords * kSwapBlockWords;
+    for (std::size_t block = 0; block < blocked; block += kSwapBlockWords) {
+      std::uint8_t* start = bytes + block * 4;
+      for (std::size_t word = 0; word < kSwapBlockWords; ++word) swapRedBlue(start + word * 4);
+    }
+    for (std::size_t word = blocked; word < words; ++word) swapRedBlue(bytes + word * 4);
   } else {
     for (std::size_t at = 0; at + 4 <= pixels.size(); at += 4) {
       const std::uint32_t word = loadWord(&pixels[at]);

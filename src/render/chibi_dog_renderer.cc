@@ -41,6 +41,31 @@ void drawGroundShadow(Canvas& canvas, const PetPose& pose) {
               render::withAlpha(shadow::kColor, alpha));
 }
 
+// Draws the dog into `rgba`, side x side pixels made transparent first, as RGBA bytes; false
+// when no drawing surface could be made (the bytes then stay all zero).
+bool drawDog(std::vector<std::uint8_t>& rgba, std::int64_t side, const BreedPreset& breed,
+             const ResolvedPalette& palette, const PetPose& pose) {
+  rgba.assign(static_cast<std::size_t>(side * side * 4), 0);
+  {
+    std::optional<render::ImageSurface> surface =
+        render::ImageSurface::overPixels(rgba, static_cast<int>(side), static_cast<int>(side));
+    if (!surface) return false;
+    {
+      // Every frame of the pet is drawn here, many times a second: fast sampling takes about 40 %
+      // off it.
+      Canvas canvas(*surface, render::EdgeSampling::fast);
+      if (!canvas.ok()) return false;
+      const double scale = static_cast<double>(side) / ChibiDogRenderer::kLogicalSize;
+      canvas.scale(scale, scale);
+      drawGroundShadow(canvas, pose);
+      render::drawDogLayers(canvas, breed, palette, pose);
+    }
+    surface->flush();
+  }
+  render::nativeToRGBA(rgba);
+  return true;
+}
+
 }  // namespace
 
 std::int64_t ChibiDogRenderer::bufferSide(std::int64_t pixelSize) {
@@ -52,27 +77,26 @@ RenderedDog ChibiDogRenderer::renderRGBA(const BreedPreset& breed,
                                          const PetPose& pose, std::int64_t pixelSize) const {
   const std::int64_t side = bufferSide(pixelSize);
   RenderedDog rendered;
-  rendered.rgba.assign(static_cast<std::size_t>(side * side * 4), 0);
-  {
-    std::optional<render::ImageSurface> surface = render::ImageSurface::overPixels(
-        rendered.rgba, static_cast<int>(side), static_cast<int>(side));
-    if (!surface) return rendered;
-    {
-      // Every frame of the pet is drawn here, many times a second: fast sampling takes about 40 %
-      // off it.
-      Canvas canvas(*surface, render::EdgeSampling::fast);
-      if (!canvas.ok()) return rendered;
-      const double scale = static_cast<double>(side) / kLogicalSize;
-      canvas.scale(scale, scale);
-      const ResolvedPalette palette = makeResolvedPalette(breed.resolvedPalette(paletteOverrides));
-      drawGroundShadow(canvas, pose);
-      render::drawDogLayers(canvas, breed, palette, pose);
-    }
-    surface->flush();
+  const ResolvedPalette palette = makeResolvedPalette(breed.resolvedPalette(paletteOverrides));
+  if (drawDog(rendered.rgba, side, breed, palette, pose)) {
+    rendered.image = RGBAImage{side, side, AlphaMode::premultiplied, rendered.rgba};
   }
-  render::nativeToRGBA(rendered.rgba);
-  rendered.image = RGBAImage{side, side, AlphaMode::premultiplied, rendered.rgba};
   return rendered;
+}
+
+const RenderedDog& ChibiDogRenderer::renderRGBA(
+    RenderScratch& scratch, const BreedPreset& breed,
+    const std::map<std::string, std::string>& paletteOverrides, const PetPose& pose,
+    std::int64_t pixelSize) const {
+  if (!scratch.palette_ || scratch.paletteBreed_ != breed.palette ||
+      scratch.paletteOverrides_ != paletteOverrides) {
+    scratch.palette_ = makeResolvedPalette(breed.resolvedPalette(paletteOverrides));
+    scratch.paletteBreed_ = breed.palette;
+    scratch.paletteOverrides_ = paletteOverrides;
+    ++scratch.paletteResolutions_;
+  }
+  drawDog(scratch.dog_.rgba, bufferSide(pixelSize), breed, *scratch.palette_, pose);
+  return scratch.dog_;
 }
 
 bool ChibiDogRenderer::isOpaque(std::span<const std::uint8_t> rgba, std::int64_t pixelSize,

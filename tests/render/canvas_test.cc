@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -246,6 +247,32 @@ TEST(NativePixels, ConvertToRGBAAndBack) {
   rgbaToNative(pixels);
   nativeToRGBA(pixels);
   EXPECT_EQ(pixels, original);
+}
+
+TEST(NativePixels, ConvertEveryWordOfALongBufferAndItsTail) {
+  // 37 words: whole blocks of the conversion and a few words after them.
+  std::vector<std::uint8_t> pixels;
+  for (int word = 0; word < 37; ++word) {
+    for (int byte = 0; byte < 4; ++byte)
+      pixels.push_back(static_cast<std::uint8_t>(word * 4 + byte));
+  }
+  pixels.push_back(200);  // a partial word at the end stays as it is
+  std::vector<std::uint8_t> expected = pixels;
+  rgbaToNative(expected);
+  nativeToRGBA(expected);
+  ASSERT_EQ(expected, pixels);
+  std::vector<std::uint8_t> converted = pixels;
+  nativeToRGBA(converted);
+  for (std::size_t at = 0; at + 4 <= pixels.size(); at += 4) {
+    SCOPED_TRACE(at / 4);
+    std::uint32_t word;  // alpha, red, green, blue from the top byte down
+    std::memcpy(&word, &pixels[at], sizeof word);
+    EXPECT_EQ(converted[at], (word >> 16) & 0xFF);
+    EXPECT_EQ(converted[at + 1], (word >> 8) & 0xFF);
+    EXPECT_EQ(converted[at + 2], word & 0xFF);
+    EXPECT_EQ(converted[at + 3], word >> 24);
+  }
+  EXPECT_EQ(converted.back(), 200);
 }
 
 }  // namespace

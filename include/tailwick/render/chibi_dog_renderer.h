@@ -4,7 +4,8 @@
 // Drawing happens on a 128 x 128 logical canvas scaled to the buffer, so one pose gives the same
 // picture at every size. The renderer keeps no state between calls and never fails: bad values
 // are drawn as well as they can be (a degenerate transform draws nothing of its part). Calls may
-// run on any thread at the same time.
+// run on any thread at the same time; what a host keeps between its own calls is in a
+// RenderScratch of its own.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,24 @@ struct RenderedDog {
   std::optional<RGBAImage> image;
 };
 
+// Working memory kept from one rendering to the next by a host that draws a dog many times a
+// second: the pixel buffer (reused while the size stays) and the resolved palette of the last
+// breed and overrides. A scratch belongs to one thread; each host keeps its own.
+class RenderScratch {
+ public:
+  // How many renderings resolved their palette afresh (the breed's or the overrides' colours
+  // differed from the previous rendering's).
+  std::int64_t paletteResolutions() const { return paletteResolutions_; }
+
+ private:
+  friend class ChibiDogRenderer;
+  RenderedDog dog_;
+  std::map<std::string, std::string> paletteBreed_;
+  std::map<std::string, std::string> paletteOverrides_;
+  std::optional<ResolvedPalette> palette_;
+  std::int64_t paletteResolutions_ = 0;
+};
+
 class ChibiDogRenderer {
  public:
   // The side of the logical canvas that all drawing coordinates refer to.
@@ -47,6 +66,11 @@ class ChibiDogRenderer {
   RenderedDog renderRGBA(const BreedPreset& breed,
                          const std::map<std::string, std::string>& paletteOverrides,
                          const PetPose& pose, std::int64_t pixelSize) const;
+  // The same pixels in `rgba`, drawn in `scratch`'s memory: valid until the scratch renders
+  // again or goes away. `image` stays nothing, so the pixels are not copied a second time.
+  const RenderedDog& renderRGBA(RenderScratch& scratch, const BreedPreset& breed,
+                                const std::map<std::string, std::string>& paletteOverrides,
+                                const PetPose& pose, std::int64_t pixelSize) const;
 
   // The pup card: a W x H image (W = max(width, 256), H = max(height, 320), premultiplied)
   // with the dog of `pose` at 340 pixels above four centred lines: the title, `pupName` ("Tailwick"
