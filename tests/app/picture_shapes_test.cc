@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -39,9 +40,8 @@ Silhouette silhouetteOfSurface(cairo_surface_t* surface, int scale, std::uint8_t
                       cairo_image_surface_get_height(surface), scale, threshold);
 }
 
-// Checks shapePicture against the separate walks: each silhouette alone, then the flattening for
-// the bounding one, on copies of `picture`.
-void expectSameAsSeparateWalks(cairo_surface_t* picture, int scale) {
+void expectSameAsSeparateWalks(cairo_surface_t* picture, int scale,
+                               const std::optional<Rect>& drawn) {
   constexpr std::uint8_t kInput = 96;
   for (const std::uint8_t bounding : {std::uint8_t{1}, std::uint8_t{128}}) {
     for (const bool flatten : {false, true}) {
@@ -53,18 +53,50 @@ void expectSameAsSeparateWalks(cairo_surface_t* picture, int scale) {
 
       const CairoSurface withInput = copyOf(picture);
       const PictureShapes shapes =
-          shapePicture(withInput.get(), scale, {bounding, kInput, flatten});
+          shapePicture(withInput.get(), scale, {bounding, kInput, flatten, drawn});
       EXPECT_EQ(shapes.bounding, expectedBounding);
       ASSERT_TRUE(shapes.input);
       EXPECT_EQ(*shapes.input, expectedInput);
       EXPECT_EQ(bytesOf(withInput.get()), bytesOf(expectedPicture.get()));
 
       const CairoSurface withoutInput = copyOf(picture);
-      const PictureShapes alone = shapePicture(withoutInput.get(), scale, {bounding, {}, flatten});
+      const PictureShapes alone =
+          shapePicture(withoutInput.get(), scale, {bounding, {}, flatten, drawn});
       EXPECT_EQ(alone.bounding, expectedBounding);
       EXPECT_FALSE(alone.input);
       EXPECT_EQ(bytesOf(withoutInput.get()), bytesOf(expectedPicture.get()));
     }
+  }
+}
+
+// The smallest rectangle holding every pixel that is not blank.
+Rect inkOf(cairo_surface_t* surface) {
+  const std::vector<std::uint8_t> bytes = bytesOf(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  int left = cairo_image_surface_get_width(surface), top = cairo_image_surface_get_height(surface);
+  int right = 0, bottom = 0;
+  for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+    for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+      std::uint32_t word;
+      std::memcpy(&word, bytes.data() + static_cast<std::size_t>(y) * stride + x * 4, 4);
+      if (word == 0) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x + 1);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  return left < right ? Rect{left, top, right - left, bottom - top} : Rect{};
+}
+
+// Checks shapePicture against the separate walks: each silhouette alone, then the flattening for
+// the bounding one, on copies of `picture`; looking at the whole picture, and only at the part
+// holding what is drawn.
+void expectSameAsSeparateWalks(cairo_surface_t* picture, int scale) {
+  const Rect ink = inkOf(picture);
+  for (const std::optional<Rect>& drawn : {std::optional<Rect>(), std::optional<Rect>(ink)}) {
+    SCOPED_TRACE(drawn ? "the drawn part" : "the whole picture");
+    expectSameAsSeparateWalks(picture, scale, drawn);
   }
 }
 
@@ -123,6 +155,7 @@ TEST(ShapePicture, GivesWhatTheSeparateWalksGiveAtThePictureEdges) {
       {"past the last whole point", 5, 5, 2, {{4, 0}, {4, 2}, {0, 4}, {3, 4}}},
       {"first and last columns", 9, 4, 1, {{0, 0}, {8, 1}, {0, 3}, {8, 3}}},
       {"last pixel of odd rows", 7, 6, 3, {{6, 0}, {5, 1}, {2, 2}, {6, 5}}},
+      {"an island off the points' grid", 21, 15, 2, {{7, 5}, {8, 6}, {12, 9}, {9, 8}, {7, 9}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

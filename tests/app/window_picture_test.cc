@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "desktop/picture_shapes.h"
+
 namespace tailwick::app {
 namespace {
 
@@ -74,10 +76,18 @@ TEST(ComposePicture, DrawsOnASpareOfTheRightSizeAsOnANewSurface) {
   const CairoSurface fresh = composePicture(setting(), content);
   ASSERT_TRUE(fresh);
 
-  // A spare with an earlier frame's pixels all over it comes back cleared and drawn alike.
+  // A spare with an earlier frame's pixels all over where it was drawn comes back cleared and
+  // drawn alike.
   CairoSurface spare = composePicture(setting(), content);
+  const Rect drawn = drawnArea(spare.get());
+  ASSERT_GT(drawn.width * drawn.height, 0);
   cairo_surface_flush(spare.get());
-  std::memset(cairo_image_surface_get_data(spare.get()), 0x7F, bytesOf(spare.get()).size());
+  for (int y = drawn.y; y < drawn.bottom(); ++y) {
+    std::memset(cairo_image_surface_get_data(spare.get()) +
+                    static_cast<std::size_t>(y) * cairo_image_surface_get_stride(spare.get()) +
+                    static_cast<std::size_t>(drawn.x) * 4,
+                0x7F, static_cast<std::size_t>(drawn.width) * 4);
+  }
   cairo_surface_mark_dirty(spare.get());
   cairo_surface_t* const sparePointer = spare.get();
   const CairoSurface reused = composePicture(setting(), content, std::move(spare));
@@ -88,6 +98,87 @@ TEST(ComposePicture, DrawsOnASpareOfTheRightSizeAsOnANewSurface) {
   CairoSurface small(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8));
   const CairoSurface other = composePicture(setting(), content, std::move(small));
   EXPECT_EQ(cairo_image_surface_get_width(other.get()), cairo_image_surface_get_width(fresh.get()));
+}
+
+// A dog of `side` pixels as the renderer gives it: premultiplied RGBA bytes, a soft-edged disc
+// that fills the buffer edge to edge.
+RenderedDog discDog(int side) {
+  CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
+  CairoContext cr(cairo_create(surface.get()));
+  cairo_set_source_rgba(cr.get(), 0.2, 0.6, 0.9, 0.9);
+  cairo_arc(cr.get(), side / 2.0, side / 2.0, side / 2.0, 0, 2 * M_PI);
+  cairo_fill(cr.get());
+  cr.reset();
+  const Pixels pixels(surface.get());
+  RenderedDog dog;
+  for (const std::uint32_t word : pixels.words) {
+    dog.rgba.insert(dog.rgba.end(),
+                    {static_cast<std::uint8_t>(word >> 16), static_cast<std::uint8_t>(word >> 8),
+                     static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 24)});
+  }
+  return dog;
+}
+
+// Frames one after another, each drawn on the picture shown two frames before (as the window
+// hands pictures back), some flattened for a window without a compositor as the pet does.
+TEST(ComposePicture, ASpareIsClearedOfEverythingItShowedBefore) {
+  const struct Frame {
+    int scale;
+    double springX, springY;
+    bool name, bubble, dog, flattened;
+  } frames[] = {
+      {1, 0, 0, true, false, true, false},    {1, 3.4, -2, false, false, true, false},
+      {1, -90, 0, true, true, true, true},    {1, 0, 40, false, false, true, false},
+      {1, 0, 0, false, false, false, false},  {1, 2, 2, true, false, true, true},
+      {1, 0, 0, false, true, false, false},   {1, -1, 1, false, false, true, true},
+      {2, 1.3, 0.6, true, false, true, true}, {2, 0, 0, false, false, true, false},
+      {2, 0, 0, true, true, true, false},     {2, 5, 5, false, false, true, true},
+      {2, 0, 0, false, false, false, false},
+  };
+  CairoSurface spares[2];
+  int step = 0;
+  for (const Frame& frame : frames) {
+    SCOPED_TRACE("frame " + std::to_string(step));
+    const RenderedDog dog = discDog(128 * frame.scale);
+    PictureContent content;
+    if (frame.dog) content.dog = &dog;
+    content.dogPixels = 128 * frame.scale;
+    content.springX = frame.springX;
+    content.springY = frame.springY;
+    if (frame.name) content.name = "Mochi";
+    if (frame.bubble) content.bubble = BubbleText{"Tests passed", ""};
+    CairoSurface& spare = spares[step++ % 2];
+    const CairoSurface fresh = composePicture(setting(frame.scale), content);
+    CairoSurface reused = composePicture(setting(frame.scale), content, std::move(spare));
+    ASSERT_TRUE(reused);
+    EXPECT_EQ(bytesOf(reused.get()), bytesOf(fresh.get()));
+
+    // Nothing lies outside the area it was drawn on, flattened or not.
+    if (frame.flattened) {
+      shapePicture(reused.get(), frame.scale, {128, std::nullopt, true, drawnArea(reused.get())});
+    }
+    const Pixels pixels(reused.get());
+    const Rect drawn = drawnArea(reused.get());
+    EXPECT_EQ(drawn.x % frame.scale + drawn.y % frame.scale + drawn.width % frame.scale +
+                  drawn.height % frame.scale,
+              0);
+    int outside = 0;
+    for (int y = 0; y < pixels.height; ++y) {
+      for (int x = 0; x < pixels.width; ++x) {
+        const bool in = x >= drawn.x && x < drawn.right() && y >= drawn.y && y < drawn.bottom();
+        outside += !in && pixels.at(x, y) != 0;
+      }
+    }
+    EXPECT_EQ(outside, 0);
+    spare = std::move(reused);
+  }
+}
+
+TEST(ComposePicture, APictureItDidNotMakeIsTakenAsDrawnAllOver) {
+  const CairoSurface foreign(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 30, 20));
+  EXPECT_EQ(drawnArea(foreign.get()), (Rect{0, 0, 30, 20}));
+  const CairoSurface empty = composePicture(setting(), PictureContent{});
+  EXPECT_EQ(drawnArea(empty.get()).width * drawnArea(empty.get()).height, 0);
 }
 
 TEST(ComposePicture, TheNameplateFollowsTheName) {

@@ -249,6 +249,7 @@ void DesktopPet::drawFrame() {
   ShapeRequest request;
   request.boundingAlpha = window_->composited() ? kCompositedShapeAlpha : kShapeAlpha;
   request.flatten = !window_->composited();
+  request.drawn = drawnArea(picture.get());
   const bool inputDue = window_->inputShapeDue(now);
   if (inputDue && !profile.clickThrough) request.inputAlpha = kInputAlpha;
   PictureShapes shapes = shapePicture(picture.get(), scale, request);

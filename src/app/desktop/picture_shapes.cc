@@ -114,28 +114,46 @@ PictureShapes shapePicture(cairo_surface_t* picture, int scale, const ShapeReque
   const Words words(picture);
   const int points = words.width() / scale;
   const int pointRows = words.height() / scale;
+  // The part of the picture looked at, the rest being blank.
+  const Rect whole{0, 0, words.width(), words.height()};
+  const Rect area = request.drawn.value_or(whole);
+  const int left = std::clamp(area.x, 0, words.width());
+  const int right = std::clamp(area.right(), left, words.width());
+  const int top = std::clamp(area.y, 0, words.height());
+  const int bottom = std::clamp(area.bottom(), top, words.height());
+  // The non-blank stretch of a device row; past the last whole point too (the flattening clears
+  // those pixels).
+  const auto stretchOf = [&](int y) {
+    if (y < top || y >= bottom || left == right) return RowStretch{0, 0};
+    RowStretch stretch =
+        nonBlankStretch(words.row(y) + static_cast<std::size_t>(left) * 4, right - left);
+    stretch.first += left;
+    stretch.last += left;
+    return stretch;
+  };
   SilhouetteRows bounding(points, scale, request.boundingAlpha);
   std::optional<SilhouetteRows> input;
   if (request.inputAlpha) input.emplace(points, scale, *request.inputAlpha);
-  // The non-blank stretch of each device row of the current row of points, over the whole width
-  // (the flattening clears the pixels past the last whole point too).
   std::vector<RowStretch> stretches(static_cast<std::size_t>(scale));
   for (int py = 0; py < pointRows; ++py) {
+    bool blank = true;
     for (int dy = 0; dy < scale; ++dy) {
-      const std::uint8_t* line = words.row(py * scale + dy);
-      const RowStretch stretch = nonBlankStretch(line, words.width());
+      const int y = py * scale + dy;
+      const RowStretch stretch = stretchOf(y);
       stretches[static_cast<std::size_t>(dy)] = stretch;
-      bounding.mark(line, stretch.first, stretch.last);
-      if (input) input->mark(line, stretch.first, stretch.last);
+      if (stretch.first >= stretch.last) continue;
+      blank = false;
+      bounding.mark(words.row(y), stretch.first, stretch.last);
+      if (input) input->mark(words.row(y), stretch.first, stretch.last);
     }
     if (input) input->endRow(py);
     const std::span<const Rect> runs = bounding.endRow(py);
-    if (request.flatten) flattenRow(words, scale, py, runs, stretches);
+    if (request.flatten && !blank) flattenRow(words, scale, py, runs, stretches);
   }
   if (request.flatten) {
     // Device rows past the last whole point are covered by nothing.
     for (int y = pointRows * scale; y < words.height(); ++y) {
-      const auto [from, to] = nonBlankStretch(words.row(y), words.width());
+      const auto [from, to] = stretchOf(y);
       words.clear(y, from, to);
     }
     cairo_surface_mark_dirty(picture);

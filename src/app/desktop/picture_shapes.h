@@ -21,6 +21,9 @@ struct ShapeRequest {
   std::optional<std::uint8_t> inputAlpha;
   // Flatten the picture for its bounding silhouette, as flattenForShape does.
   bool flatten = false;
+  // The device pixels outside which the picture is known to be blank (as drawnArea tells); the
+  // rest is not looked at. The whole picture when none.
+  std::optional<Rect> drawn;
 };
 
 struct PictureShapes {

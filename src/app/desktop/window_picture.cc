@@ -3,6 +3,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -102,24 +103,37 @@ GObjectPtr<PangoLayout> makeLayout(cairo_t* cr, const char* font, const std::str
 }
 
 // Copies the renderer's premultiplied RGBA bytes into the picture's native words at device
-// position (left, top), leaving out what falls outside.
-void copyDog(cairo_surface_t* picture, const RenderedDog& dog, int side, int left, int top) {
+// position (left, top), leaving out what falls outside. Returns the rectangle written.
+Rect copyDog(cairo_surface_t* picture, const RenderedDog& dog, int side, int left, int top) {
   cairo_surface_flush(picture);
   std::uint8_t* data = cairo_image_surface_get_data(picture);
   const int stride = cairo_image_surface_get_stride(picture);
   const int width = cairo_image_surface_get_width(picture);
   const int height = cairo_image_surface_get_height(picture);
-  if (dog.rgba.size() < static_cast<std::size_t>(side) * side * 4) return;
-  for (int y = std::max(0, -top); y < side && top + y < height; ++y) {
+  if (dog.rgba.size() < static_cast<std::size_t>(side) * side * 4) return {};
+  const int fromX = std::max(0, -left), toX = std::min(side, width - left);
+  const int fromY = std::max(0, -top), toY = std::min(side, height - top);
+  if (fromX >= toX || fromY >= toY) return {};
+  for (int y = fromY; y < toY; ++y) {
     std::uint8_t* row = data + static_cast<std::size_t>(top + y) * stride;
-    for (int x = std::max(0, -left); x < side && left + x < width; ++x) {
-      const std::uint8_t* p = dog.rgba.data() + (static_cast<std::size_t>(y) * side + x) * 4;
-      const std::uint32_t word = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 |
-                                 std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]};
+    const std::uint8_t* source = dog.rgba.data() + static_cast<std::size_t>(y) * side * 4;
+    for (int x = fromX; x < toX; ++x) {
+      std::uint32_t rgba;
+      std::memcpy(&rgba, source + static_cast<std::size_t>(x) * 4, 4);
+      std::uint32_t word;
+      if constexpr (std::endian::native == std::endian::little) {
+        // Bytes red, green, blue, alpha read as a word: red and blue swap places.
+        word = (rgba & 0xFF00FF00u) | (rgba & 0xFFu) << 16 | (rgba >> 16 & 0xFFu);
+      } else {
+        const std::uint8_t* p = source + static_cast<std::size_t>(x) * 4;
+        word = std::uint32_t{p[3]} << 24 | std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 |
+               std::uint32_t{p[2]};
+      }
       std::memcpy(row + static_cast<std::size_t>(left + x) * 4, &word, 4);
     }
   }
   cairo_surface_mark_dirty(picture);
+  return {left + fromX, top + fromY, toX - fromX, toY - fromY};
 }
 
 void drawBubble(cairo_t* cr, const PictureSetting& setting, const PictureContent& content) {
@@ -241,7 +255,8 @@ Nameplate makeNameplate(const std::string& name, int maxWidth, int scale) {
   return plate;
 }
 
-void drawName(cairo_t* cr, const PictureSetting& setting, const std::string& name) {
+// Returns the rectangle painted, in device pixels.
+Rect drawName(cairo_t* cr, const PictureSetting& setting, const std::string& name) {
   // One pet window per thread, on GTK's thread.
   thread_local std::optional<Nameplate> kept;
   const int scale = std::max(1, setting.scale);
@@ -249,7 +264,7 @@ void drawName(cairo_t* cr, const PictureSetting& setting, const std::string& nam
       kept->scale != scale) {
     kept = makeNameplate(name, setting.layout.width, scale);
   }
-  if (!kept->surface) return;
+  if (!kept->surface) return {};
   const Rect& dog = setting.layout.dog;
   // On whole points, so the text stays as sharp as it was drawn.
   const double x = std::round(dog.x + (dog.width - kept->width) / 2);
@@ -257,9 +272,62 @@ void drawName(cairo_t* cr, const PictureSetting& setting, const std::string& nam
   CairoSaved saved(cr);
   cairo_set_source_surface(cr, kept->surface.get(), x, y);
   cairo_paint(cr);
+  // A pixel more on every side, should cairo's sampling spill over.
+  return {static_cast<int>(std::floor(x * scale)) - 1, static_cast<int>(std::floor(y * scale)) - 1,
+          cairo_image_surface_get_width(kept->surface.get()) + 2,
+          cairo_image_surface_get_height(kept->surface.get()) + 2};
+}
+
+// Where a picture was drawn on, as noted on it.
+const cairo_user_data_key_t kDrawnKey{};
+
+// The smallest rectangle holding both; an empty one holds nothing.
+Rect unite(const Rect& a, const Rect& b) {
+  if (a.width <= 0 || a.height <= 0) return b;
+  if (b.width <= 0 || b.height <= 0) return a;
+  const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+  return {left, top, std::max(a.right(), b.right()) - left, std::max(a.bottom(), b.bottom()) - top};
+}
+
+// `area` grown to whole points of `scale` device pixels and cut to the picture.
+Rect wholePoints(const Rect& area, int scale, int width, int height) {
+  if (area.width <= 0 || area.height <= 0) return {};
+  const int left = std::max(0, area.x / scale * scale);
+  const int top = std::max(0, area.y / scale * scale);
+  const int right = std::min(width, (area.right() + scale - 1) / scale * scale);
+  const int bottom = std::min(height, (area.bottom() + scale - 1) / scale * scale);
+  if (left >= right || top >= bottom) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+// Blanks `area` of the picture.
+void clearArea(cairo_surface_t* picture, const Rect& area) {
+  cairo_surface_flush(picture);
+  std::uint8_t* data = cairo_image_surface_get_data(picture);
+  const int stride = cairo_image_surface_get_stride(picture);
+  const int width = cairo_image_surface_get_width(picture);
+  if (area.x == 0 && area.width == width) {
+    std::memset(data + static_cast<std::size_t>(area.y) * stride, 0,
+                static_cast<std::size_t>(stride) * area.height);
+  } else {
+    for (int y = area.y; y < area.bottom(); ++y) {
+      std::memset(
+          data + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(area.x) * 4, 0,
+          static_cast<std::size_t>(area.width) * 4);
+    }
+  }
+  cairo_surface_mark_dirty(picture);
 }
 
 }  // namespace
+
+Rect drawnArea(cairo_surface_t* picture) {
+  if (const auto* drawn =
+          static_cast<const Rect*>(cairo_surface_get_user_data(picture, &kDrawnKey))) {
+    return *drawn;
+  }
+  return {0, 0, cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture)};
+}
 
 CairoSurface composePicture(const PictureSetting& setting, const PictureContent& content,
                             CairoSurface spare) {
@@ -270,27 +338,34 @@ CairoSurface composePicture(const PictureSetting& setting, const PictureContent&
   if (spare && cairo_image_surface_get_width(spare.get()) == width &&
       cairo_image_surface_get_height(spare.get()) == height) {
     picture = std::move(spare);
-    cairo_surface_flush(picture.get());
-    std::memset(cairo_image_surface_get_data(picture.get()), 0,
-                static_cast<std::size_t>(cairo_image_surface_get_stride(picture.get())) * height);
-    cairo_surface_mark_dirty(picture.get());
+    // Blank but for what was drawn on it last time.
+    const Rect drawn = drawnArea(picture.get());
+    if (drawn.width > 0 && drawn.height > 0) clearArea(picture.get(), drawn);
   } else {
     picture.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height));
   }
   if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
   cairo_surface_set_device_scale(picture.get(), scale, scale);
 
+  Rect drawn;
   if (content.dog) {
     const Rect& dog = setting.layout.dog;
-    copyDog(picture.get(), *content.dog, content.dogPixels,
-            dog.x * scale + static_cast<int>(std::lround(content.springX * scale)),
-            dog.y * scale + static_cast<int>(std::lround(content.springY * scale)));
+    drawn = copyDog(picture.get(), *content.dog, content.dogPixels,
+                    dog.x * scale + static_cast<int>(std::lround(content.springX * scale)),
+                    dog.y * scale + static_cast<int>(std::lround(content.springY * scale)));
   }
   CairoContext cr(cairo_create(picture.get()));
-  if (content.name) drawName(cr.get(), setting, *content.name);
-  if (content.bubble) drawBubble(cr.get(), setting, content);
+  if (content.name) drawn = unite(drawn, drawName(cr.get(), setting, *content.name));
+  if (content.bubble) {
+    drawBubble(cr.get(), setting, content);
+    // The bubble, its tail and its text reach wide: the whole picture is taken as drawn on.
+    drawn = {0, 0, width, height};
+  }
   cr.reset();
   cairo_surface_flush(picture.get());
+  cairo_surface_set_user_data(picture.get(), &kDrawnKey,
+                              new Rect(wholePoints(drawn, scale, width, height)),
+                              [](void* area) { delete static_cast<Rect*>(area); });
   return picture;
 }
 

@@ -43,8 +43,13 @@ struct PictureSetting {
 // A premultiplied ARGB32 surface of the window's size in device pixels (its device scale set to
 // `scale`); a null surface when cairo could not make one. `spare`, an earlier picture no longer
 // shown, is cleared and drawn on again when it has the size: a new surface every frame would
-// cost fresh memory, faulted in page by page.
+// cost fresh memory, faulted in page by page. Only its drawnArea is cleared: pixels changed
+// elsewhere on it since it was composed would stay.
 CairoSurface composePicture(const PictureSetting& setting, const PictureContent& content,
                             CairoSurface spare = nullptr);
+
+// The rectangle of device pixels, in whole points, outside which a picture composePicture made is
+// blank (empty when nothing was drawn); the whole picture for a surface it did not make.
+Rect drawnArea(cairo_surface_t* picture);
 
 }  // namespace tailwick::app
