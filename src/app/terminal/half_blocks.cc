@@ -7,13 +7,14 @@ namespace {
 
 constexpr std::uint8_t kVisibleAlpha = 128;
 constexpr std::uint8_t kOpaque = 255;
+constexpr int kChannels = 4;
 constexpr const char* kUpperHalf = "\u2580";
 constexpr const char* kLowerHalf = "\u2584";
 
-// The straight colour of a premultiplied pixel, or nothing when it is mostly transparent.
-std::optional<RGB> visibleColor(const SquareImage& image, int x, int y) {
-  if (y < 0 || y >= image.size) return std::nullopt;
-  const std::uint8_t* pixel = &image.rgba[(static_cast<std::size_t>(y) * image.size + x) * 4];
+// The straight colour of a premultiplied pixel, or nothing when it is mostly transparent or
+// outside the picture (`pixel` null).
+std::optional<RGB> visibleColor(const std::uint8_t* pixel) {
+  if (pixel == nullptr) return std::nullopt;
   const int alpha = pixel[3];
   if (alpha < kVisibleAlpha) return std::nullopt;
   // Most of the dog is opaque, where premultiplied and straight colours are the same.
@@ -22,6 +23,12 @@ std::optional<RGB> visibleColor(const SquareImage& image, int x, int y) {
     return static_cast<std::uint8_t>(std::min(255, (channel * 255 + alpha / 2) / alpha));
   };
   return RGB{straight(pixel[0]), straight(pixel[1]), straight(pixel[2])};
+}
+
+// The first pixel of row `y`, or null when the picture has no such row.
+const std::uint8_t* rowPixels(const SquareImage& image, int y) {
+  if (y < 0 || y >= image.size) return nullptr;
+  return &image.rgba[static_cast<std::size_t>(y) * image.size * kChannels];
 }
 
 }  // namespace
@@ -58,10 +65,12 @@ void drawHalfBlocks(ScreenBuffer& screen, int column, int pixelRow, const Square
   const int firstRow = pixelRow >= 0 ? pixelRow / 2 : -((1 - pixelRow) / 2);
   const int lastRow = (pixelRow + image.size - 1) >= 0 ? (pixelRow + image.size - 1) / 2 : -1;
   for (int row = std::max(firstRow, 0); row <= lastRow && row < screen.rows(); ++row) {
-    const int topY = 2 * row - pixelRow;
+    const std::uint8_t* topRow = rowPixels(image, 2 * row - pixelRow);
+    const std::uint8_t* bottomRow = rowPixels(image, 2 * row - pixelRow + 1);
     for (int x = 0; x < image.size; ++x) {
-      const std::optional<RGB> top = visibleColor(image, x, topY);
-      const std::optional<RGB> bottom = visibleColor(image, x, topY + 1);
+      const std::size_t offset = static_cast<std::size_t>(x) * kChannels;
+      const std::optional<RGB> top = visibleColor(topRow ? topRow + offset : nullptr);
+      const std::optional<RGB> bottom = visibleColor(bottomRow ? bottomRow + offset : nullptr);
       if (!top && !bottom) continue;
       if (top) {
         screen.set(column + x, row, Cell{kUpperHalf, top, bottom});

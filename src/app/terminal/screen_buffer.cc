@@ -36,25 +36,23 @@ class UpdateWriter {
     column_ = column;
   }
 
+  // `cell` must stay where it is until finish().
   void put(const Cell& cell) {
-    if (!styled_ || cell.foreground != foreground_ || cell.background != background_ ||
-        cell.bold != bold_) {
+    if (!styledLike_ || cell.foreground != styledLike_->foreground ||
+        cell.background != styledLike_->background || cell.bold != styledLike_->bold) {
       out_ += "\x1b[0";
       if (cell.bold) out_ += ";1";
       if (cell.foreground) appendColor("38", *cell.foreground);
       if (cell.background) appendColor("48", *cell.background);
       out_ += 'm';
-      foreground_ = cell.foreground;
-      background_ = cell.background;
-      bold_ = cell.bold;
-      styled_ = true;
+      styledLike_ = &cell;
     }
-    out_ += cell.glyph;
+    out_ += cell.glyph.view();
     ++column_;
   }
 
   void finish() {
-    if (styled_) out_ += "\x1b[0m";
+    if (styledLike_) out_ += "\x1b[0m";
   }
 
  private:
@@ -77,10 +75,8 @@ class UpdateWriter {
   ColorDepth depth_;
   int row_ = -1;
   int column_ = -1;
-  bool styled_ = false;
-  std::optional<RGB> foreground_;
-  std::optional<RGB> background_;
-  bool bold_ = false;
+  // A cell written in the terminal's current colours; none before the first.
+  const Cell* styledLike_ = nullptr;
 };
 
 }  // namespace
@@ -114,7 +110,7 @@ void ScreenBuffer::writeText(int column, int row, std::string_view text,
     const bool printable =
         static_cast<unsigned char>(character.front()) >= 0x20 && character.front() != 0x7f;
     set(column++, row,
-        Cell{printable ? std::string(character) : std::string("?"), foreground, background, bold});
+        Cell{printable ? character : std::string_view("?"), foreground, background, bold});
   }
 }
 
@@ -129,10 +125,13 @@ void appendScreenUpdate(std::string& out, const ScreenBuffer& before, const Scre
   const bool redrawAll = before.columns() != after.columns() || before.rows() != after.rows();
   if (redrawAll) out += "\x1b[0m\x1b[2J";
   UpdateWriter writer(out, depth);
+  const std::span<const Cell> cells = after.cells();
+  const std::span<const Cell> shown = before.cells();
   for (int row = 0; row < after.rows(); ++row) {
     for (int column = 0; column < after.columns(); ++column) {
-      const Cell& cell = after.at(column, row);
-      if (!redrawAll && cell == before.at(column, row)) continue;
+      const std::size_t index = static_cast<std::size_t>(row) * after.columns() + column;
+      const Cell& cell = cells[index];
+      if (!redrawAll && cell == shown[index]) continue;
       if (redrawAll && cell == kBlank) continue;
       writer.moveTo(column, row);
       writer.put(cell);

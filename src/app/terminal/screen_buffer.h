@@ -8,9 +8,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cell_glyph.h"
 
 namespace tailwick::app {
 
@@ -20,7 +23,7 @@ struct RGB {
 };
 
 struct Cell {
-  std::string glyph = " ";  // one column wide
+  Glyph glyph;  // one column wide; a blank unless set
   std::optional<RGB> foreground;
   std::optional<RGB> background;
   bool bold = false;
@@ -44,6 +47,8 @@ class ScreenBuffer {
   // Cells outside the buffer are ignored on writing and read as blank.
   void set(int column, int row, Cell cell);
   const Cell& at(int column, int row) const;
+  // All cells, row by row.
+  std::span<const Cell> cells() const { return cells_; }
 
   // Writes `text` from (column, row) on, one cell per user-perceived character, cut at the right
   // edge. Characters are assumed one column wide.
