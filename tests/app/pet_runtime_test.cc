@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 
 #include "support/freed_memory.h"
 #include "support/temp_dir.h"
@@ -199,6 +200,50 @@ TEST(PetRuntime, AStartedHostKeepsFreedFrameMemoryForTheNextFrame) {
   Result<PetHost> host = startPetHost(events, scratchOptions(root));
   ASSERT_TRUE(host.ok()) << host.description();
   testing::expectFreedLargeBlockKept();
+}
+
+TEST(FrameDrawTime, NewsWaitsForTheNextSlotOnlyFromThirtyFramesASecond) {
+  const Clock::time_point now{std::chrono::seconds(100)};
+  const struct {
+    bool news;
+    double framesPerSecond;
+    Clock::duration slot;  // the next frame's time, from now
+    Clock::duration drawn;
+  } cases[] = {
+      {false, 60, 10ms, 10ms},  // no news: the frame slot, at any rate
+      {false, 4, 200ms, 200ms},
+      {true, 4, 200ms, 0ms},  // slow frames: news at once
+      {true, 12, 50ms, 0ms},
+      {true, 29.9, 30ms, 0ms},
+      {true, 30, 30ms, 30ms},  // fast frames: the next slot
+      {true, 60, 10ms, 10ms},
+      {true, 60, -5ms, 0ms},                               // an overdue slot: at once
+      {true, 60, 1s, std::chrono::nanoseconds(16666666)},  // never later than one period
+      {true, 0, 10ms, 0ms},                                // no frame yet: at once
+      {true, std::numeric_limits<double>::quiet_NaN(), 10ms, 0ms},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "news " << c.news << ", " << c.framesPerSecond
+                                      << " fps, slot " << c.slot.count());
+    EXPECT_EQ(frameDrawTime(c.news, now, now + c.slot, c.framesPerSecond), now + c.drawn);
+  }
+}
+
+TEST(PetRuntime, DrawsNewsAtOnceWhenIdleAndAtTheNextSlotWhileTyping) {
+  Host host;
+  ASSERT_TRUE(host.runtime);
+  host.frameAfter(0.1);
+  ASSERT_GT(host.runtime->nextFrameAt() - host.now, 1s / 30.0);  // idle: slow frames
+  host.runtime->noteNews();
+  EXPECT_EQ(host.runtime->drawAt(host.now), host.now);
+
+  host.runtime->typingBurst();
+  host.frameAfter(0.016);
+  ASSERT_GT(host.runtime->nextFrameAt() - host.now, 0s);
+  ASSERT_LE(host.runtime->nextFrameAt() - host.now, 1s / 30.0);
+  EXPECT_EQ(host.runtime->drawAt(host.now), host.runtime->nextFrameAt());  // nothing new
+  host.runtime->noteNews();
+  EXPECT_EQ(host.runtime->drawAt(host.now), host.runtime->nextFrameAt());
 }
 
 }  // namespace

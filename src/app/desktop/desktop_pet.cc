@@ -155,7 +155,7 @@ void DesktopPet::quit() {
 }
 
 Clock::time_point DesktopPet::deadline() const {
-  return runtime_.hasNews() || redraw_ ? Clock::now() : runtime_.nextFrameAt();
+  return redraw_ ? Clock::now() : runtime_.drawAt(Clock::now());
 }
 
 void DesktopPet::reportPointer() {

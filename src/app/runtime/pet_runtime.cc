@@ -252,6 +252,20 @@ PetFrame PetRuntime::frame(Clock::time_point now, DateTime wallNow) {
   return frame;
 }
 
+Clock::time_point frameDrawTime(bool news, Clock::time_point now, Clock::time_point nextFrameAt,
+                                double framesPerSecond) {
+  if (!news) return nextFrameAt;
+  if (!(framesPerSecond >= kNewsWaitsFromFramesPerSecond)) return now;
+  const auto period = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(1 / framesPerSecond));
+  return std::clamp(nextFrameAt, now, now + period);
+}
+
+Clock::time_point PetRuntime::drawAt(Clock::time_point now) const {
+  const double framesPerSecond = framePeriodSeconds_ > 0 ? 1 / framePeriodSeconds_ : 0;
+  return frameDrawTime(news_, now, nextFrameAt_, framesPerSecond);
+}
+
 std::vector<std::string> PetRuntime::takeNotices() { return std::exchange(notices_, {}); }
 
 void PetRuntime::pet() {

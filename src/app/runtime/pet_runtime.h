@@ -5,8 +5,8 @@
 // profile is applied to the engine and the focus manager (again whenever the file changes),
 // messages from tailwick-cli go to the engine, the focus manager's completed periods and due
 // nudges and the reminders that fall due are forwarded to the engine, and the engine's sound cues
-// are handed to the front end. A front end calls frame() at nextFrameAt() (or sooner, when
-// hasNews() says something happened) and draws what it returns.
+// are handed to the front end. A front end calls frame() at drawAt() (nextFrameAt(), or sooner
+// when something happened) and draws what it returns.
 //
 // Agent messages pass through the agent board, which keeps every agent session and tells the
 // engine about the most urgent one.
@@ -92,8 +92,11 @@ class PetRuntime {
   PetFrame frame(Clock::time_point now, DateTime wallNow);
   // When the engine wants its next frame, from its recommended frame rate.
   Clock::time_point nextFrameAt() const { return nextFrameAt_; }
-  // True when a message or an action arrived since the last frame: draw at once.
+  // True when a message or an action arrived since the last frame.
   bool hasNews() const { return news_; }
+  // When to draw next, as a front end's loop waits for it: frameDrawTime() of this runtime's
+  // news, frame slot and frame rate.
+  Clock::time_point drawAt(Clock::time_point now) const;
 
   // Problems to tell the user once (a profile file that does not read, a reminders file set
   // aside); each is handed out only once.
@@ -170,6 +173,14 @@ class PetRuntime {
   double framePeriodSeconds_ = 0;
   std::optional<std::string> lastReminderProblem_;
 };
+
+// When a frame is drawn: at `nextFrameAt`, or sooner with news. News is drawn at once while the
+// frame rate is below kNewsWaitsFromFramesPerSecond (or not known yet); at that rate and above it
+// waits for the next frame slot, never more than one frame period away, so typing does not add a
+// frame per key to the frames the animation draws anyway.
+inline constexpr double kNewsWaitsFromFramesPerSecond = 30;
+Clock::time_point frameDrawTime(bool news, Clock::time_point now, Clock::time_point nextFrameAt,
+                                double framesPerSecond);
 
 // The wall clock to the whole second, as the runtime's wall-time arguments take it.
 DateTime wallClock();

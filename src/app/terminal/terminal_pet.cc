@@ -104,12 +104,11 @@ DateTime TerminalPet::wallNow() const {
 void TerminalPet::run() {
   drawFrame(Clock::now());
   while (!quit_) {
-    const Clock::time_point deadline =
-        runtime_.hasNews() || redrawAll_ ? Clock::now() : runtime_.nextFrameAt();
+    const Clock::time_point deadline = redrawAll_ ? Clock::now() : runtime_.drawAt(Clock::now());
     events_.handleNextEvents(deadline);
     if (quit_) break;
     const Clock::time_point now = Clock::now();
-    if (runtime_.hasNews() || redrawAll_ || now >= runtime_.nextFrameAt()) drawFrame(now);
+    if (redrawAll_ || now >= runtime_.drawAt(now)) drawFrame(now);
   }
 }
 
