@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace tailwick::app {
@@ -67,6 +68,38 @@ TEST(Silhouette, FindsCoveredPixelsAtEitherEndOfBlankStretches) {
   EXPECT_EQ(picture.at(1, 128).rects, expected);
   const Picture wide({"00000090", "00000000"});
   EXPECT_EQ(wide.at(2, 128).rects, (std::vector<Rect>{{3, 0, 1, 1}}));
+}
+
+// The ends found two pixels at a time, as documented.
+RowStretch stretchTwoAtATime(const std::vector<std::uint32_t>& row) {
+  const int width = static_cast<int>(row.size());
+  const auto blankPair = [&](int x) { return row[x] == 0 && row[x + 1] == 0; };
+  RowStretch stretch{0, width};
+  while (stretch.first + 2 <= width && blankPair(stretch.first)) stretch.first += 2;
+  while (stretch.last - 2 >= stretch.first && blankPair(stretch.last - 2)) stretch.last -= 2;
+  return stretch;
+}
+
+TEST(Silhouette, TheNonBlankStretchOfARowHasTheEndsFoundTwoPixelsAtATime) {
+  // Rows of every width up to 40 with one, two or no drawn pixels anywhere.
+  for (int width = 0; width <= 40; ++width) {
+    for (int first = -1; first < width; ++first) {
+      for (const int gap : {0, 1, 2, 7, 9, 17, 33}) {
+        SCOPED_TRACE(std::to_string(width) + " pixels, drawn at " + std::to_string(first) +
+                     " and " + std::to_string(first + gap));
+        std::vector<std::uint32_t> row(static_cast<std::size_t>(width) + 1, 0);
+        if (first >= 0) row[first] = 0x01000000;
+        if (first >= 0 && first + gap < width) row[first + gap] = 0xFF102030;
+        row[width] = 0xFFFFFFFF;  // past the end: never looked at
+        const RowStretch stretch =
+            nonBlankStretch(reinterpret_cast<const std::uint8_t*>(row.data()), width);
+        row.pop_back();
+        const RowStretch expected = stretchTwoAtATime(row);
+        EXPECT_EQ(stretch.first, expected.first);
+        EXPECT_EQ(stretch.last, expected.last);
+      }
+    }
+  }
 }
 
 TEST(Silhouette, NothingForAnEmptyOrImpossiblePicture) {

@@ -61,8 +61,10 @@ std::uint32_t opaque(std::uint32_t word) {
 // Flattens the row of points py, covered by `runs` (left to right), in place. `stretches` holds,
 // for each of its device rows, a stretch outside which the row was blank before flattening; none
 // when they are to be found here.
-void flattenRow(const Words& words, int scale, int py, std::span<const Rect> runs,
+void flattenRow(const Words& picture, int scale, int py, std::span<const Rect> runs,
                 std::span<const RowStretch> stretches) {
+  // A copy of its own, which the words written cannot be taken to change.
+  const Words words = picture;
   const int width = words.width();
   const int top = py * scale, bottom = std::min(top + scale, words.height());
   for (const Rect& run : runs) {

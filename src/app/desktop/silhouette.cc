@@ -12,14 +12,27 @@ bool Silhouette::covers(Point point) const {
 }
 
 RowStretch nonBlankStretch(const std::uint8_t* row, int width) {
-  const auto blankPair = [row](int x) {
-    std::uint64_t words;
-    std::memcpy(&words, row + static_cast<std::size_t>(x) * 4, 8);
-    return words == 0;
+  const auto blank = [row](int x, int pixels) {
+    // Pairs of pixels read as one 64-bit word each, or together.
+    std::uint64_t any = 0;
+    for (int pair = 0; pair < pixels / 2; ++pair) {
+      std::uint64_t words;
+      std::memcpy(&words, row + static_cast<std::size_t>(x + 2 * pair) * 4, 8);
+      any |= words;
+    }
+    return any == 0;
   };
+  // Eight pixels at a time over long blank ends, then two: the same ends as two at a time.
+  constexpr int kStride = 8;
   RowStretch stretch{0, width};
-  while (stretch.first + 2 <= width && blankPair(stretch.first)) stretch.first += 2;
-  while (stretch.last - 2 >= stretch.first && blankPair(stretch.last - 2)) stretch.last -= 2;
+  while (stretch.first + kStride <= width && blank(stretch.first, kStride)) {
+    stretch.first += kStride;
+  }
+  while (stretch.first + 2 <= width && blank(stretch.first, 2)) stretch.first += 2;
+  while (stretch.last - kStride >= stretch.first && blank(stretch.last - kStride, kStride)) {
+    stretch.last -= kStride;
+  }
+  while (stretch.last - 2 >= stretch.first && blank(stretch.last - 2, 2)) stretch.last -= 2;
   return stretch;
 }
 
@@ -38,11 +51,15 @@ void SilhouetteRows::mark(const std::uint8_t* line, int from, int to) {
     std::memcpy(&word, line + static_cast<std::size_t>(x) * 4, 4);
     return word >> 24;
   };
-  if (scale_ == 1) {
-    for (int x = from; x < to; ++x) row_[x] |= alphaAt(x) >= threshold_;
+  // Held in locals: the marks written could otherwise be the members, read again each pixel.
+  std::uint8_t* const marks = row_.data();
+  const std::uint32_t threshold = threshold_;
+  const int scale = scale_;
+  if (scale == 1) {
+    for (int x = from; x < to; ++x) marks[x] |= alphaAt(x) >= threshold;
   } else {
     for (int x = from; x < to; ++x) {
-      if (alphaAt(x) >= threshold_) row_[x / scale_] = 1;
+      if (alphaAt(x) >= threshold) marks[x / scale] = 1;
     }
   }
   lo_ = std::min(lo_, from / scale_);

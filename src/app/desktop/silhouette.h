@@ -21,9 +21,9 @@ struct Silhouette {
 };
 
 // The pixels [first, last) of a row of `width` ARGB32 words outside which the row is blank
-// (all-zero words, as transparent pixels are). The blank ends are passed over two pixels at a time:
-// most of a window is blank. A lone blank pixel may stay at either end; a blank row gives first ==
-// last.
+// (all-zero words, as transparent pixels are). The blank ends are passed over two pixels at a time
+// (eight while they last): most of a window is blank. A lone blank pixel may stay at either end; a
+// blank row gives first == last.
 struct RowStretch {
   int first = 0;
   int last = 0;
