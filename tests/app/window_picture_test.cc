@@ -101,12 +101,14 @@ TEST(ComposePicture, DrawsOnASpareOfTheRightSizeAsOnANewSurface) {
 }
 
 // A dog of `side` pixels as the renderer gives it: premultiplied RGBA bytes, a soft-edged disc
-// that fills the buffer edge to edge.
-RenderedDog discDog(int side) {
+// of `radius` sides around a point a little right of and below the middle (it fills the buffer
+// edge to edge at 0.5).
+RenderedDog discDog(int side, double radius) {
   CairoSurface surface(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
   CairoContext cr(cairo_create(surface.get()));
   cairo_set_source_rgba(cr.get(), 0.2, 0.6, 0.9, 0.9);
-  cairo_arc(cr.get(), side / 2.0, side / 2.0, side / 2.0, 0, 2 * M_PI);
+  const double shift = (0.5 - radius) / 2;
+  cairo_arc(cr.get(), side * (0.5 + shift), side * (0.5 + shift), side * radius, 0, 2 * M_PI);
   cairo_fill(cr.get());
   cr.reset();
   const Pixels pixels(surface.get());
@@ -139,7 +141,7 @@ TEST(ComposePicture, ASpareIsClearedOfEverythingItShowedBefore) {
   int step = 0;
   for (const Frame& frame : frames) {
     SCOPED_TRACE("frame " + std::to_string(step));
-    const RenderedDog dog = discDog(128 * frame.scale);
+    const RenderedDog dog = discDog(128 * frame.scale, step % 3 == 0 ? 0.5 : 0.3);
     PictureContent content;
     if (frame.dog) content.dog = &dog;
     content.dogPixels = 128 * frame.scale;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/silhouette.h"
+
 namespace tailwick::app {
 namespace {
 
@@ -103,7 +105,8 @@ GObjectPtr<PangoLayout> makeLayout(cairo_t* cr, const char* font, const std::str
 }
 
 // Copies the renderer's premultiplied RGBA bytes into the picture's native words at device
-// position (left, top), leaving out what falls outside. Returns the rectangle written.
+// position (left, top), leaving out what falls outside; the picture is blank there before.
+// Returns the rectangle holding what was not blank.
 Rect copyDog(cairo_surface_t* picture, const RenderedDog& dog, int side, int left, int top) {
   cairo_surface_flush(picture);
   std::uint8_t* data = cairo_image_surface_get_data(picture);
@@ -113,11 +116,19 @@ Rect copyDog(cairo_surface_t* picture, const RenderedDog& dog, int side, int lef
   if (dog.rgba.size() < static_cast<std::size_t>(side) * side * 4) return {};
   const int fromX = std::max(0, -left), toX = std::min(side, width - left);
   const int fromY = std::max(0, -top), toY = std::min(side, height - top);
-  if (fromX >= toX || fromY >= toY) return {};
+  int inkLeft = side, inkRight = 0, inkTop = side, inkBottom = 0;
   for (int y = fromY; y < toY; ++y) {
     std::uint8_t* row = data + static_cast<std::size_t>(top + y) * stride;
     const std::uint8_t* source = dog.rgba.data() + static_cast<std::size_t>(y) * side * 4;
-    for (int x = fromX; x < toX; ++x) {
+    // A blank pixel is all zero bytes in either order: only the rest is copied.
+    const RowStretch stretch = nonBlankStretch(source, side);
+    const int from = std::max(fromX, stretch.first), to = std::min(toX, stretch.last);
+    if (from >= to) continue;
+    inkLeft = std::min(inkLeft, from);
+    inkRight = std::max(inkRight, to);
+    inkTop = std::min(inkTop, y);
+    inkBottom = y + 1;
+    for (int x = from; x < to; ++x) {
       std::uint32_t rgba;
       std::memcpy(&rgba, source + static_cast<std::size_t>(x) * 4, 4);
       std::uint32_t word;
@@ -133,7 +144,8 @@ Rect copyDog(cairo_surface_t* picture, const RenderedDog& dog, int side, int lef
     }
   }
   cairo_surface_mark_dirty(picture);
-  return {left + fromX, top + fromY, toX - fromX, toY - fromY};
+  if (inkLeft >= inkRight) return {};
+  return {left + inkLeft, top + inkTop, inkRight - inkLeft, inkBottom - inkTop};
 }
 
 void drawBubble(cairo_t* cr, const PictureSetting& setting, const PictureContent& content) {
