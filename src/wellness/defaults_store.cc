@@ -1,5 +1,7 @@
 #include "tailwick/wellness/defaults_store.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "tailwick/json/record_reader.h"
@@ -49,6 +51,29 @@ Result<Json> DefaultsStore::values() const {
   Result<Json> object = json::parseObject(**bytes);
   if (!object.ok()) return Error{"Cannot read " + file_.string() + ": " + object.description()};
   return object;
+}
+
+DefaultsStore::Version DefaultsStore::look() const {
+  struct stat status {};
+  if (::stat(file_.c_str(), &status) != 0) return {};
+  const auto nanoseconds = [](const timespec& time) {
+    return static_cast<std::int64_t>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+  };
+  return Version{true,
+                 static_cast<std::int64_t>(status.st_size),
+                 nanoseconds(status.st_mtim),
+                 nanoseconds(status.st_ctim),
+                 static_cast<std::uint64_t>(status.st_dev),
+                 static_cast<std::uint64_t>(status.st_ino)};
+}
+
+Result<Json> DefaultsStore::currentValues() {
+  const Version version = look();
+  if (readValues_ && readVersion_ == version) return *readValues_;
+  readValues_ = values();
+  readVersion_ = version;
+  ++fileReads_;
+  return *readValues_;
 }
 
 Status DefaultsStore::set(const std::map<std::string, Json>& values) const {

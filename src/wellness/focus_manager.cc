@@ -96,7 +96,7 @@ void FocusManager::applyPreset(std::int64_t focusMinutes, std::int64_t breakMinu
 std::int64_t FocusManager::treatsToday(DateTime now) {
   const std::string today = calendar::dayStamp(now);
   // A store that cannot be read counts as empty; writing to it then fails and changes nothing.
-  Result<Json> values = defaults_.values();
+  Result<Json> values = defaults_.currentValues();
   const Json stored = values.ok() ? std::move(*values) : Json::object();
   if (const std::string* date = json::stringMember(stored, treatsDateKey); date && *date == today) {
     return integerValue(stored, treatsKey).value_or(0);

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <functional>
+
 #include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
@@ -88,6 +92,69 @@ TEST(DefaultsStore, LeavesAFileThatIsNotAJSONObjectAsItIs) {
     EXPECT_EQ(written.description(), expected);
     EXPECT_EQ(readFile(store.file()), c.contents);
   }
+}
+
+TEST(DefaultsStore, CurrentValuesReadTheFileAgainOnlyWhenItChanged) {
+  TempDir dir;
+  const std::filesystem::path file = dir.path() / "defaults.json";
+  DefaultsStore store(file);
+  const DefaultsStore other(file);  // another process's writes
+  const auto writeInPlace = [&](const std::string& text) {
+    std::ofstream(file, std::ios::trunc) << text;
+  };
+  const struct {
+    const char* step;
+    std::function<void()> change;
+    Json values;
+    std::int64_t reads;
+  } steps[] = {
+      {"no file", [] {}, Json::object(), 1},
+      {"still none", [] {}, Json::object(), 1},
+      {"written", [&] { writeInPlace(R"({"a": 1})"); }, {{"a", 1}}, 2},
+      {"unchanged", [] {}, {{"a", 1}}, 2},
+      {"unchanged again", [] {}, {{"a", 1}}, 2},
+      {"longer", [&] { writeInPlace(R"({"a": 10})"); }, {{"a", 10}}, 3},
+      {"replaced by another store",
+       [&] {
+         ASSERT_TRUE(other.set({{"a", 20}}).ok());
+       },
+       {{"a", 20}},
+       4},
+      {"unchanged after the write", [] {}, {{"a", 20}}, 4},
+      {"same size, another time",
+       [&] {
+         const auto before = std::filesystem::last_write_time(file);
+         std::string text = readFile(file);
+         text.replace(text.find("20"), 2, "30");
+         writeInPlace(text);
+         std::filesystem::last_write_time(file, before + std::chrono::seconds(5));
+       },
+       {{"a", 30}},
+       5},
+      {"removed", [&] { std::filesystem::remove(file); }, Json::object(), 6},
+      {"still removed", [] {}, Json::object(), 6},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    step.change();
+    const Result<Json> values = store.currentValues();
+    ASSERT_TRUE(values.ok()) << values.description();
+    EXPECT_EQ(*values, step.values);
+    EXPECT_EQ(store.fileReads(), step.reads);
+  }
+}
+
+TEST(DefaultsStore, CurrentValuesKeepAFailedReadUntilTheFileChanges) {
+  TempDir dir;
+  DefaultsStore store(dir.write("defaults.json", "[1]"));
+  EXPECT_EQ(store.currentValues().description(),
+            "Cannot read " + store.file().string() + ": The given data was not a JSON object.");
+  EXPECT_FALSE(store.currentValues().ok());
+  EXPECT_EQ(store.fileReads(), 1);
+  dir.write("defaults.json", R"({"b": 2})");
+  ASSERT_TRUE(store.currentValues().ok());
+  EXPECT_EQ(*store.currentValues(), (Json{{"b", 2}}));
+  EXPECT_EQ(store.fileReads(), 2);
 }
 
 TEST(IntegerValue, TakesOnlyWholeNumbers) {

@@ -194,6 +194,16 @@ TEST_F(FocusManagerTest, StartsTheTreatCountAgainOnANewDay) {
   EXPECT_EQ(manager.awardTreat(utc("2025-03-05T16:00:00Z")), 1);
 }
 
+TEST_F(FocusManagerTest, SeesTreatsCountedByAnotherProcess) {
+  FocusManager manager(focusOnly(25, 5));
+  EXPECT_EQ(manager.snapshot(today_).treatsToday, 0);
+  EXPECT_EQ(manager.snapshot(today_).treatsToday, 0);
+  ASSERT_TRUE(DefaultsStore(standardFile()).set({{"tailwick.treatsToday", 4}}).ok());
+  EXPECT_EQ(manager.snapshot(today_).treatsToday, 4);
+  EXPECT_EQ(manager.awardTreat(today_), 5);
+  EXPECT_EQ(manager.snapshot(today_).treatsToday, 5);
+}
+
 TEST_F(FocusManagerTest, KeepsTreatsInTheNamedSuite) {
   FocusManager inSuite(focusOnly(25, 5), "tests");
   FocusManager unusable(focusOnly(25, 5), "../tests");

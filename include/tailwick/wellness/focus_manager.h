@@ -95,7 +95,7 @@ class FocusManager {
   std::mutex mutex_;
   State state_;
   const std::optional<std::string> suiteName_;
-  const DefaultsStore defaults_;
+  DefaultsStore defaults_;
 };
 
 }  // namespace tailwick
