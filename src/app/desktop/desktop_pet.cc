@@ -222,8 +222,8 @@ void DesktopPet::drawFrame() {
   static const ChibiDogRenderer renderer;
   const int scale = window_->scaleFactor();
   const int dogPixels = layout.dog.width * scale;
-  const RenderedDog dog =
-      renderer.renderRGBA(runtime_.breed(), runtime_.paletteOverrides(), frame.pose, dogPixels);
+  const RenderedDog& dog = renderer.renderRGBA(dogScratch_, runtime_.breed(),
+                                               runtime_.paletteOverrides(), frame.pose, dogPixels);
   PictureContent content;
   content.dog = &dog;
   content.dogPixels = static_cast<int>(ChibiDogRenderer::bufferSide(dogPixels));

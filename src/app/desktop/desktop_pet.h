@@ -28,6 +28,7 @@
 #include "runtime/pet_runtime.h"
 #include "runtime/pointer_geometry.h"
 #include "runtime/process_signals.h"
+#include "tailwick/render/chibi_dog_renderer.h"
 
 namespace tailwick::app {
 
@@ -92,6 +93,7 @@ class DesktopPet {
   ProcessSignals& signals_;
   DesktopOptions options_;
   std::unique_ptr<PetWindow> window_;
+  RenderScratch dogScratch_;  // the dog's pixels, drawn again in the same memory each frame
   std::unique_ptr<GlobalInput> globalInput_;
   std::string typingNote_;
   SoundPlayer sound_;

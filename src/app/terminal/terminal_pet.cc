@@ -306,10 +306,11 @@ void TerminalPet::drawFrame(Clock::time_point now) {
   SquareImage dog;
   if (layout.scene.fits) {
     static const ChibiDogRenderer renderer;
-    RenderedDog rendered = renderer.renderRGBA(runtime_.breed(), runtime_.paletteOverrides(),
-                                               frame.pose, layout.scene.dogPixels);
+    const RenderedDog& rendered =
+        renderer.renderRGBA(dogScratch_, runtime_.breed(), runtime_.paletteOverrides(), frame.pose,
+                            layout.scene.dogPixels);
     const int side = static_cast<int>(ChibiDogRenderer::bufferSide(layout.scene.dogPixels));
-    dog = scaledTo(SquareImage{side, std::move(rendered.rgba)}, layout.scene.dogPixels);
+    dog = scaledTo(SquareImage{side, rendered.rgba}, layout.scene.dogPixels);
     content.dog = &dog;
   }
   content.bubble = frame.bubble;

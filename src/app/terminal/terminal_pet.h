@@ -19,6 +19,7 @@
 #include "runtime/pet_runtime.h"
 #include "runtime/process_signals.h"
 #include "tailwick/platform/unique_fd.h"
+#include "tailwick/render/chibi_dog_renderer.h"
 #include "terminal/screen_buffer.h"
 #include "terminal/terminal_session.h"
 
@@ -71,6 +72,7 @@ class TerminalPet {
   std::unique_ptr<class ScreenBuffer> shown_;
   std::unique_ptr<class ScreenBuffer> drawn_;  // the next picture; its cells are reused
   std::string bytes_;                          // the next frame's output, its memory reused
+  RenderScratch dogScratch_;                   // the dog's pixels, drawn in the same memory
   std::function<void(Clock::time_point)> frameListener_;
   ColorDepth colorDepth_;
   std::optional<std::string> notice_;
