@@ -35,6 +35,12 @@ std::string environment(const char* name) {
   return value ? value : "";
 }
 
+// The pet draws with cairo alone. Unless told otherwise, GDK looks for OpenGL when it opens the
+// display, which on a display where no GTK program ran before loads the whole GL driver and more
+// than doubles the pet's memory; the user's own GDK_GL is left as it is.
+constexpr char kGLVariable[] = "GDK_GL";
+constexpr char kGLOff[] = "disable";
+
 }  // namespace
 
 Status openDesktop() {
@@ -45,9 +51,12 @@ Status openDesktop() {
   }
   g_set_prgname("tailwick");
   gdk_set_allowed_backends("x11,wayland");
-  if (!gtk_init_check(nullptr, nullptr)) {
-    return Error{"cannot open the display " + (x11.empty() ? wayland : x11)};
-  }
+  const bool glChosen = std::getenv(kGLVariable) != nullptr;
+  if (!glChosen) ::setenv(kGLVariable, kGLOff, 0);
+  const bool opened = gtk_init_check(nullptr, nullptr);
+  // Read at the start only; programs the pet starts get the user's environment.
+  if (!glChosen) ::unsetenv(kGLVariable);
+  if (!opened) return Error{"cannot open the display " + (x11.empty() ? wayland : x11)};
   // After the start: GTK's own start replaces an earlier class without freeing it. Windows take
   // the class when they are made.
   gdk_set_program_class("Tailwick");
