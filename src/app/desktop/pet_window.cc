@@ -1,5 +1,6 @@
 #include "pet_window.h"
 
+#include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 
 #include <algorithm>
@@ -10,12 +11,6 @@ namespace {
 
 // The input shape is renewed at most this often.
 constexpr auto kInputShapeInterval = std::chrono::milliseconds(100);
-// Where no window manager keeps the window above, it raises itself this often. (Visibility events
-// cannot tell: an RGBA window without a compositor is redirected by the server and never learns
-// it is covered. Raising a window already on top changes nothing.)
-// The monitors' work areas are asked for again after this long (a panel may come or go).
-constexpr auto kWorkAreaLifetime = std::chrono::seconds(1);
-constexpr auto kRaiseInterval = std::chrono::milliseconds(1000);
 
 CairoRegion regionOf(const Silhouette& silhouette) {
   // Made from all the rectangles at once: adding them one by one costs a union each.
@@ -71,12 +66,25 @@ PetWindow::PetWindow(const WindowLayout& layout, Point origin, Handlers handlers
       g_signal_connect(screen, "size-changed", G_CALLBACK(onScreenChanged), this));
   screenHandlers_.push_back(
       g_signal_connect(screen, "composited-changed", G_CALLBACK(onCompositedChanged), this));
+  g_signal_connect(window_, "window-state-event", G_CALLBACK(onWindowState), this);
   gtk_widget_realize(window_);
-  raiseTimer_ = g_timeout_add(kRaiseInterval.count(), onRaiseTimer, this);
+
+  GdkWindow* native = gtk_widget_get_window(window_);
+  put_ = WindowPut::open(native);
+  if (put_) gdk_window_add_filter(native, onWindowEvent, this);
+  RootWindowWatch::Handlers watched;
+  watched.workAreasChanged = [this] { monitorAreasKnown_ = false; };
+  watched.windowManagerChanged = [this] { followStacking(); };
+  // Visibility events would not tell: an RGBA window without a compositor is redirected by the
+  // server and never learns it is covered.
+  watched.covered = [this] { gdk_window_raise(gtk_widget_get_window(window_)); };
+  rootWatch_ = RootWindowWatch::open(native, std::move(watched));
+  followStacking();
 }
 
 PetWindow::~PetWindow() {
-  g_source_remove(raiseTimer_);
+  rootWatch_.reset();
+  if (put_) gdk_window_remove_filter(gtk_widget_get_window(window_), onWindowEvent, this);
   GdkScreen* screen = gtk_widget_get_screen(window_);
   for (gulong handler : screenHandlers_) g_signal_handler_disconnect(screen, handler);
   gtk_widget_destroy(window_);
@@ -122,6 +130,8 @@ void PetWindow::resize(const WindowLayout& layout, Point origin) {
 }
 
 void PetWindow::applyShape(bool bounding, const Silhouette& silhouette) {
+  // Through GTK a new outline would make it paint the window over again.
+  if (put_) return put_->shapeTo(bounding, silhouette, scaleFactor());
   const CairoRegion region = regionOf(silhouette);
   if (bounding) {
     gtk_widget_shape_combine_region(window_, region.get());
@@ -153,14 +163,21 @@ CairoSurface PetWindow::show(CairoSurface picture, double opacity, const Silhoue
     gtk_widget_show(window_);
     gtk_window_move(GTK_WINDOW(window_), origin_.x, origin_.y);
   }
-  gtk_widget_queue_draw(window_);
+  if (put_) {
+    put_->put(picture_.get(), composited() ? opacity_ : 1, bounding, scaleFactor());
+  } else {
+    gtk_widget_queue_draw(window_);
+  }
   return previous;
 }
 
+void PetWindow::followStacking() {
+  if (rootWatch_) rootWatch_->watchStacking(!keptAbove());
+}
+
 const std::vector<PetWindow::MonitorArea>& PetWindow::monitorAreas() const {
-  const auto now = std::chrono::steady_clock::now();
-  if (monitorAreasAt_ && now - *monitorAreasAt_ < kWorkAreaLifetime) return monitorAreas_;
-  monitorAreasAt_ = now;
+  if (monitorAreasKnown_) return monitorAreas_;
+  monitorAreasKnown_ = true;
   monitorAreas_.clear();
   GdkDisplay* display = gtk_widget_get_display(window_);
   for (int index = 0; index < gdk_display_get_n_monitors(display); ++index) {
@@ -270,15 +287,33 @@ gboolean PetWindow::onMapped(GtkWidget*, GdkEvent*, gpointer data) {
   return FALSE;
 }
 
-gboolean PetWindow::onRaiseTimer(gpointer data) {
+gboolean PetWindow::onWindowState(GtkWidget*, GdkEventWindowState*, gpointer data) {
+  static_cast<PetWindow*>(data)->followStacking();
+  return FALSE;
+}
+
+GdkFilterReturn PetWindow::onWindowEvent(GdkXEvent* native, GdkEvent*, gpointer data) {
   auto* self = static_cast<PetWindow*>(data);
-  if (!self->keptAbove()) gdk_window_raise(gtk_widget_get_window(self->window_));
-  return G_SOURCE_CONTINUE;
+  const XEvent& event = *static_cast<XEvent*>(native);
+  if (event.type == ReparentNotify) {
+    if (self->rootWatch_) self->rootWatch_->reparented();
+    return GDK_FILTER_CONTINUE;
+  }
+  if (event.type != Expose) return GDK_FILTER_CONTINUE;
+  // Most come after a change of the window's shape, already painted over by the picture put
+  // after it; the others are answered with the picture at hand once the last of a row is in.
+  if (!self->put_->paintedAfter(event.xexpose.serial)) self->exposed_ = true;
+  if (event.xexpose.count == 0 && std::exchange(self->exposed_, false) && self->picture_ &&
+      self->boundingShown_) {
+    self->put_->put(self->picture_.get(), self->composited() ? self->opacity_ : 1,
+                    *self->boundingShown_, self->scaleFactor());
+  }
+  return GDK_FILTER_REMOVE;
 }
 
 void PetWindow::onScreenChanged(GdkScreen*, gpointer data) {
   auto* self = static_cast<PetWindow*>(data);
-  self->monitorAreasAt_.reset();
+  self->monitorAreasKnown_ = false;
   if (self->handlers_.screenChanged) self->handlers_.screenChanged();
 }
 

@@ -13,20 +13,26 @@
 // while it was placed and sized before mapping (xcompmgr does), before it knew the window has
 // alpha; a new size makes it work the shadow out again.
 //
-// Where the window manager does not keep the window above the others, the window raises itself
-// once a second. On the GTK thread.
+// On X11 each picture is put into the window at once, and the window's Expose events are answered
+// from the picture kept, so a frame costs one paint even when its new shape uncovers parts of the
+// window (on Wayland GTK draws it). Where the window manager does not keep the window above the
+// others, the window raises itself as soon as another window is mapped or raised above it. On the
+// GTK thread.
 #pragma once
 
 #include <gtk/gtk.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "desktop/cairo_handles.h"
 #include "desktop/desktop_geometry.h"
+#include "desktop/root_window_watch.h"
 #include "desktop/silhouette.h"
+#include "desktop/window_put.h"
 #include "runtime/event_manager.h"
 
 namespace tailwick::app {
@@ -75,8 +81,8 @@ class PetWindow {
                     const std::optional<Silhouette>& input, Clock::time_point now);
 
   // The work areas of all monitors, and the one holding `point` (or the nearest). Asking the
-  // display server for them costs a round trip each, so they are kept for a second, and renewed
-  // at once when the monitors change.
+  // display server for them costs round trips, so they are kept until the monitors change or,
+  // on X11, the root window says the work areas or the workspace shown changed.
   std::vector<Rect> workAreas() const;
   std::optional<Rect> workAreaAt(Point point) const;
 
@@ -89,8 +95,12 @@ class PetWindow {
   static gboolean onDelete(GtkWidget*, GdkEvent*, gpointer);
   static gboolean onConfigure(GtkWidget*, GdkEventConfigure*, gpointer);
   static gboolean onMapped(GtkWidget*, GdkEvent*, gpointer);
+  static gboolean onWindowState(GtkWidget*, GdkEventWindowState*, gpointer);
+  static GdkFilterReturn onWindowEvent(GdkXEvent*, GdkEvent*, gpointer);
   void requestSize(int width, int height);
-  static gboolean onRaiseTimer(gpointer);
+  // Watches for windows coming above this one only where the window manager does not keep it
+  // above them.
+  void followStacking();
   static void onScreenChanged(GdkScreen*, gpointer);
   static void onCompositedChanged(GdkScreen*, gpointer);
 
@@ -117,9 +127,12 @@ class PetWindow {
   std::optional<Silhouette> boundingShown_;
   std::optional<Silhouette> inputShown_;
   Clock::time_point inputShownAt_{};
-  guint raiseTimer_ = 0;
+  std::unique_ptr<WindowPut> put_;
+  // An Expose event not yet painted over came in.
+  bool exposed_ = false;
+  std::unique_ptr<RootWindowWatch> rootWatch_;
   mutable std::vector<MonitorArea> monitorAreas_;
-  mutable std::optional<std::chrono::steady_clock::time_point> monitorAreasAt_;
+  mutable bool monitorAreasKnown_ = false;
   std::vector<gulong> screenHandlers_;
 };
 
