@@ -8,6 +8,9 @@ namespace {
 
 // Control-point distance of a cubic quarter circle of radius 1.
 constexpr double kQuarterCircle = 0.5522847498307936;
+// Room a path takes at its first point: a whole rounded rectangle (an ellipse needs six), so most
+// shapes are built in one allocation instead of growing step by step.
+constexpr std::size_t kFirstCapacity = 10;
 
 }  // namespace
 
@@ -17,6 +20,7 @@ void Path::note(Point point) {
 
 Path& Path::moveTo(Point point) {
   note(point);
+  if (elements_.capacity() == 0) elements_.reserve(kFirstCapacity);
   elements_.push_back({Verb::move, {point}});
   current_ = subpathStart_ = point;
   return *this;
