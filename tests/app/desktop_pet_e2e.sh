@@ -190,6 +190,27 @@ no_window_manager)
   wait_until "the other window" grep -q mapped "$root/witness.log"
   on_top() { shot over && probe over "px($(dog_left) + 64, $(dog_top) + 80) != 'c03030'" >/dev/null; }
   wait_until "the dog to come back on top" on_top
+  # Raised over the dog again, without being mapped anew.
+  xdotool windowraise "$(xdotool search --name '^witness$' | sed -n 1p)"
+  wait_until "the dog to come back on top of the raised window" on_top
+  ;;
+
+work_area)
+  # A panel takes the right 300 pixels: the window manager says so in the root window's work
+  # area, and the next time the dog is resized it stays out of the panel.
+  start_display
+  start_pet
+  desktops=$(xprop -root _NET_WORKAREA | tr ',' '\n' | wc -l)
+  area=""
+  for ((n = 0; n < desktops / 4; n++)); do
+    area+="${area:+, }0, 0, $((screen_width - 300)), $screen_height"
+  done
+  xprop -root -format _NET_WORKAREA 32c -set _NET_WORKAREA "$area"
+  "$pet" profile set scale=6 >/dev/null
+  wait_until "the larger window" eval 'geometry; [[ $WIDTH == 272 ]]'
+  feet_x=$((X + 136))
+  [[ $feet_x == $((screen_width - 300 - 88)) ]] ||
+    fail "the feet are at $feet_x, not $((screen_width - 300 - 88)) at the panel's edge"
   ;;
 
 corners_without_compositor | corners_with_compositor)
