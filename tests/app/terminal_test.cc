@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -196,6 +197,41 @@ TEST(HalfBlocks, PutsTwoPixelsInACellAndLeavesTransparencyToTheTerminal) {
   drawHalfBlocks(screen, 0, 0, image);
   EXPECT_EQ(screen.at(0, 0), (Cell{"\u2580", RGB{255, 0, 0}, RGB{0, 255, 0}}));
   EXPECT_EQ(screen.at(1, 0), (Cell{"\u2584", RGB{0, 0, 255}, std::nullopt}));
+}
+
+TEST(HalfBlocks, StraightColoursAreRoundedAsByDivision) {
+  // Every visible alpha (two rows each) with every channel value across a row, each channel in
+  // its own order; values above the alpha are cut at white.
+  constexpr int kSide = 256;
+  SquareImage image{kSide, std::vector<std::uint8_t>(kSide * kSide * 4)};
+  const auto alphaOf = [](int y) { return 128 + y / 2; };
+  const auto channelsOf = [](int x) { return std::array<int, 3>{x, 255 - x, x * 7 % 256}; };
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      std::uint8_t* pixel = &image.rgba[(y * kSide + x) * 4];
+      const std::array<int, 3> channels = channelsOf(x);
+      for (int c = 0; c < 3; ++c) pixel[c] = static_cast<std::uint8_t>(channels[c]);
+      pixel[3] = static_cast<std::uint8_t>(alphaOf(y));
+    }
+  }
+  ScreenBuffer screen(kSide, kSide / 2);
+  drawHalfBlocks(screen, 0, 0, image);
+  int mismatches = 0;
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x) {
+      const int alpha = alphaOf(y);
+      const std::array<int, 3> channels = channelsOf(x);
+      const auto straight = [alpha](int channel) {
+        return static_cast<std::uint8_t>(std::min(255, (channel * 255 + alpha / 2) / alpha));
+      };
+      const RGB expected{straight(channels[0]), straight(channels[1]), straight(channels[2])};
+      const Cell& cell = screen.at(x, y / 2);
+      if ((y % 2 == 0 ? cell.foreground : cell.background) != expected && ++mismatches <= 5) {
+        ADD_FAILURE() << "alpha " << alpha << ", x " << x;
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
 }
 
 TEST(HalfBlocks, ScalesByAveraging) {
