@@ -94,6 +94,7 @@ DesktopPet::DesktopPet(EventManager& events, PetRuntime& runtime, ProcessSignals
   handlers.screenChanged = [this] {
     keepOnScreen();
     redraw_ = true;
+    shown_.forget();
   };
   handlers.closeRequested = [this] { quit(); };
   window_ = std::make_unique<PetWindow>(layout, origin, std::move(handlers));
@@ -219,9 +220,24 @@ void DesktopPet::drawFrame() {
     std::fprintf(stderr, "tailwick-pet: %s\n", notice.c_str());
   }
 
-  static const ChibiDogRenderer renderer;
   const int scale = window_->scaleFactor();
   const int dogPixels = layout.dog.width * scale;
+  std::optional<std::string> name;
+  if (profile.nameplateMode == NameplateMode::always ||
+      (profile.nameplateMode == NameplateMode::hover && pointer_.overDog)) {
+    name = profile.name;
+  }
+  PictureSetting setting{layout, scale, window_->origin(),
+                         window_->workAreaAt(feetOf(window_->origin(), layout))};
+  // A picture equal to the one shown is neither drawn, nor shaped, nor sent again, unless its
+  // click shape is still to come.
+  const bool pictureChanged = shown_.changed(ShownPicture{
+      framePicture(runtime_.breed(), runtime_.paletteOverrides(), frame, dogPixels, name), setting,
+      profile.opacity, window_->composited(), profile.clickThrough});
+  const bool inputDue = window_->inputShapeDue(now);
+  if (!pictureChanged && !(inputBehind_ && inputDue)) return;
+
+  static const ChibiDogRenderer renderer;
   const RenderedDog& dog = renderer.renderRGBA(dogScratch_, runtime_.breed(),
                                                runtime_.paletteOverrides(), frame.pose, dogPixels);
   PictureContent content;
@@ -236,21 +252,18 @@ void DesktopPet::drawFrame() {
     content.accent =
         makeResolvedPalette(runtime_.breed().resolvedPalette(runtime_.paletteOverrides())).collar;
   }
-  if (profile.nameplateMode == NameplateMode::always ||
-      (profile.nameplateMode == NameplateMode::hover && pointer_.overDog)) {
-    content.name = profile.name;
-  }
-  PictureSetting setting{layout, scale, window_->origin(),
-                         window_->workAreaAt(feetOf(window_->origin(), layout))};
+  content.name = std::move(name);
   CairoSurface picture = composePicture(setting, content, std::move(spare_));
-  if (!picture) return;
+  if (!picture) {
+    shown_.forget();
+    return;
+  }
 
   // The input silhouette only when a new input shape would be taken.
   ShapeRequest request;
   request.boundingAlpha = window_->composited() ? kCompositedShapeAlpha : kShapeAlpha;
   request.flatten = !window_->composited();
   request.drawn = drawnArea(picture.get());
-  const bool inputDue = window_->inputShapeDue(now);
   if (inputDue && !profile.clickThrough) request.inputAlpha = kInputAlpha;
   PictureShapes shapes = shapePicture(picture.get(), scale, request);
   std::optional<Silhouette> input;
@@ -258,6 +271,7 @@ void DesktopPet::drawFrame() {
     input = shapes.input ? std::move(*shapes.input) : Silhouette{};
     lastInput_ = *input;
   }
+  inputBehind_ = !inputDue;
   const Silhouette& bounding = shapes.bounding;
   spare_ = window_->show(std::move(picture), profile.opacity, bounding, input, now);
 }

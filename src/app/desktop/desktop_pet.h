@@ -25,6 +25,8 @@
 #include "desktop/pet_window.h"
 #include "desktop/pointer_watch.h"
 #include "desktop/sound_player.h"
+#include "desktop/window_picture.h"
+#include "runtime/frame_picture.h"
 #include "runtime/pet_runtime.h"
 #include "runtime/pointer_geometry.h"
 #include "runtime/process_signals.h"
@@ -59,6 +61,15 @@ class DesktopPet {
   const std::string& typingNote() const { return typingNote_; }
 
  private:
+  // What the window shows: the frame's picture, where and how the window shows it.
+  struct ShownPicture {
+    FramePicture frame;
+    PictureSetting setting;
+    double opacity = 1;
+    bool composited = false;
+    bool clickThrough = false;
+    bool operator==(const ShownPicture&) const = default;
+  };
   struct Pointer {
     bool pressed = false;
     bool dragging = false;
@@ -105,6 +116,9 @@ class DesktopPet {
   PointerWatch pointerWatch_{false};
   Silhouette lastInput_;
   CairoSurface spare_;  // the picture shown before the current one, drawn on again
+  LastPicture<ShownPicture> shown_;
+  // The picture shown last went without its click shape (it was not due yet).
+  bool inputBehind_ = false;
   std::optional<Point> savedFeet_;
   bool redraw_ = true;
   bool running_ = false;

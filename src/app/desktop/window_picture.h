@@ -38,6 +38,7 @@ struct PictureSetting {
   int scale = 1;  // device pixels per point
   Point windowOrigin;
   std::optional<Rect> workArea;
+  bool operator==(const PictureSetting&) const = default;
 };
 
 // A premultiplied ARGB32 surface of the window's size in device pixels (its device scale set to
