@@ -299,6 +299,10 @@ GdkFilterReturn PetWindow::onWindowEvent(GdkXEvent* native, GdkEvent*, gpointer 
     if (self->rootWatch_) self->rootWatch_->reparented();
     return GDK_FILTER_CONTINUE;
   }
+  if (event.type == VisibilityNotify) {
+    self->put_->ignoreVisibility();
+    return GDK_FILTER_REMOVE;
+  }
   if (event.type != Expose) return GDK_FILTER_CONTINUE;
   // Most come after a change of the window's shape, already painted over by the picture put
   // after it; the others are answered with the picture at hand once the last of a row is in.

@@ -54,7 +54,17 @@ std::unique_ptr<WindowPut> WindowPut::open(GdkWindow* window) {
   x11->visual = gdk_x11_visual_get_xvisual(visual);
   x11->depth = gdk_visual_get_depth(visual);
   x11->gc = XCreateGC(x11->display, x11->window, 0, nullptr);
-  return std::unique_ptr<WindowPut>(new WindowPut(std::move(x11)));
+  std::unique_ptr<WindowPut> put(new WindowPut(std::move(x11)));
+  put->ignoreVisibility();
+  return put;
+}
+
+void WindowPut::ignoreVisibility() {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(x11_->display, x11_->window, &attributes)) return;
+  if (attributes.your_event_mask & VisibilityChangeMask) {
+    XSelectInput(x11_->display, x11_->window, attributes.your_event_mask & ~VisibilityChangeMask);
+  }
 }
 
 WindowPut::WindowPut(std::unique_ptr<X11> x11) : x11_(std::move(x11)) {}

@@ -37,6 +37,11 @@ class WindowPut {
   // points of `scale` device pixels).
   void shapeTo(bool bounding, const Silhouette& silhouette, int scale);
 
+  // Stops the window's visibility events, which nothing here follows and the server sends anew
+  // (as covered, then as not) after many changes of the outline; again whenever GTK chose them
+  // again, at a round trip each time.
+  void ignoreVisibility();
+
   // Whether an Expose event the server made after `serial` of our requests is already painted
   // over by a later put.
   bool paintedAfter(unsigned long serial) const;
