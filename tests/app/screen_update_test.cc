@@ -190,29 +190,39 @@ TEST(ScreenUpdate, AMovingDogsScenesKeepTheirBytes) {
 }
 
 TEST(ScreenUpdate, AReusedBufferShowsOnlyTheNewPicture) {
-  // A big scene with a bubble, then a smaller one without, then a pane too small: each drawn
-  // into the same buffer must leave nothing of the one before.
+  // Scenes of one size after another (where only what was written is cleared) and of another
+  // size: each drawn into the same buffer must leave nothing of the one before.
   const SquareImage bigDog = syntheticDog(32, 1);
   const SquareImage smallDog = syntheticDog(24, 2);
   SceneContent big;
   big.dog = &bigDog;
   big.bubble = BubbleText{"Claude Code needs you", ""};
   big.name = "Biscuit";
-  big.status = "treats 3";
+  big.status = "treats 3  \u00B7  water 2    p pet  f fetch";
   SceneContent small;
   small.dog = &smallDog;
   small.status = "water 1";
-  const SceneLayout layouts[] = {layoutScene(40, 24, 0, 0), layoutScene(30, 20, 0, 0),
-                                 layoutScene(20, 10, 0, 0), layoutScene(30, 20, -2, -4)};
-  const SceneContent* contents[] = {&big, &small, &small, &small};
+  const struct {
+    SceneLayout layout;
+    const SceneContent* content;
+  } steps[] = {
+      {layoutScene(40, 24, 0, 0), &big},   {layoutScene(40, 24, 3, -4), &small},
+      {layoutScene(40, 24, -3, 0), &big},  {layoutScene(40, 24, -3, 0), &small},
+      {layoutScene(30, 20, 0, 0), &small}, {layoutScene(20, 10, 0, 0), &small},
+      {layoutScene(30, 20, -2, -4), &big},
+  };
   ScreenBuffer reused;
-  for (std::size_t i = 0; i < std::size(layouts); ++i) {
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
     SCOPED_TRACE(i);
-    composeScene(layouts[i], *contents[i], reused);
-    const ScreenBuffer fresh = composeScene(layouts[i], *contents[i]);
+    composeScene(steps[i].layout, *steps[i].content, reused);
+    const ScreenBuffer fresh = composeScene(steps[i].layout, *steps[i].content);
     EXPECT_EQ(reused.columns(), fresh.columns());
     EXPECT_EQ(reused.rows(), fresh.rows());
-    EXPECT_EQ(screenUpdate(fresh, reused, ColorDepth::trueColor), "");
+    for (int row = 0; row < fresh.rows(); ++row) {
+      for (int column = 0; column < fresh.columns(); ++column) {
+        ASSERT_EQ(reused.at(column, row), fresh.at(column, row)) << column << ", " << row;
+      }
+    }
     EXPECT_EQ(screenUpdate(ScreenBuffer(), reused, ColorDepth::trueColor),
               screenUpdate(ScreenBuffer(), fresh, ColorDepth::trueColor));
   }

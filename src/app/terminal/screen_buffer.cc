@@ -84,16 +84,41 @@ class UpdateWriter {
 ScreenBuffer::ScreenBuffer(int columns, int rows) { clear(columns, rows); }
 
 void ScreenBuffer::clear(int columns, int rows) {
-  columns_ = columns > 0 ? columns : 0;
-  rows_ = rows > 0 ? rows : 0;
+  columns = std::max(columns, 0);
+  rows = std::max(rows, 0);
+  if (columns == columns_ && rows == rows_) {
+    // Only what was written can differ from a blank.
+    for (int row = 0; row < rows_; ++row) {
+      Written& written = written_[static_cast<std::size_t>(row)];
+      const auto rowStart = cells_.begin() + static_cast<std::ptrdiff_t>(row) * columns_;
+      std::fill(rowStart + written.begin, rowStart + written.end, kBlank);
+      written = Written{};
+    }
+    return;
+  }
+  columns_ = columns;
+  rows_ = rows;
   const std::size_t count = static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_);
   cells_.resize(count);
   std::fill(cells_.begin(), cells_.end(), kBlank);
+  written_.assign(static_cast<std::size_t>(rows_), Written{});
 }
 
 void ScreenBuffer::set(int column, int row, Cell cell) {
   if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return;
   cells_[static_cast<std::size_t>(row) * columns_ + column] = std::move(cell);
+  Written& written = written_[static_cast<std::size_t>(row)];
+  if (written.begin == written.end) {
+    written = Written{column, column + 1};
+  } else {
+    written.begin = std::min(written.begin, column);
+    written.end = std::max(written.end, column + 1);
+  }
+}
+
+ScreenBuffer::Written ScreenBuffer::written(int row) const {
+  if (row < 0 || row >= rows_) return Written{};
+  return written_[static_cast<std::size_t>(row)];
 }
 
 const Cell& ScreenBuffer::at(int column, int row) const {
@@ -128,7 +153,17 @@ void appendScreenUpdate(std::string& out, const ScreenBuffer& before, const Scre
   const std::span<const Cell> cells = after.cells();
   const std::span<const Cell> shown = before.cells();
   for (int row = 0; row < after.rows(); ++row) {
-    for (int column = 0; column < after.columns(); ++column) {
+    // Outside what either picture wrote, both are blank.
+    ScreenBuffer::Written span = after.written(row);
+    if (!redrawAll) {
+      const ScreenBuffer::Written was = before.written(row);
+      if (was.begin != was.end) {
+        span = span.begin == span.end ? was
+                                      : ScreenBuffer::Written{std::min(span.begin, was.begin),
+                                                              std::max(span.end, was.end)};
+      }
+    }
+    for (int column = span.begin; column < span.end; ++column) {
       const std::size_t index = static_cast<std::size_t>(row) * after.columns() + column;
       const Cell& cell = cells[index];
       if (!redrawAll && cell == shown[index]) continue;

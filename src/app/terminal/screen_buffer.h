@@ -50,6 +50,14 @@ class ScreenBuffer {
   // All cells, row by row.
   std::span<const Cell> cells() const { return cells_; }
 
+  // The columns [begin, end) of a row that were written since the buffer was cleared: the rest
+  // of the row is blank.
+  struct Written {
+    int begin = 0;
+    int end = 0;
+  };
+  Written written(int row) const;
+
   // Writes `text` from (column, row) on, one cell per user-perceived character, cut at the right
   // edge. Characters are assumed one column wide.
   void writeText(int column, int row, std::string_view text, std::optional<RGB> foreground,
@@ -59,6 +67,7 @@ class ScreenBuffer {
   int columns_ = 0;
   int rows_ = 0;
   std::vector<Cell> cells_;
+  std::vector<Written> written_;  // one per row
 };
 
 // The bytes that change a terminal showing `before` into one showing `after`: cursor moves and
