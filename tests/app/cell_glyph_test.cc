@@ -15,9 +15,9 @@ constexpr const char* kFamily = "\U0001F468\u200D\U0001F469\u200D\U0001F467\u200
 
 TEST(CellGlyph, KeepsTheBytesOfShortAndLongCharacters) {
   const std::string zalgo = "a" + std::string(12, '\xcc') + "\u0301\u0302\u0303\u0304\u0305";
-  for (const std::string bytes :
-       {std::string(" "), std::string(""), std::string("\u2580"), std::string(15, 'x'),
-        std::string(16, 'x'), std::string(kFamily), zalgo}) {
+  for (const std::string& bytes :
+       std::vector<std::string>{" ", "", "\u2580", std::string(15, 'x'), std::string(16, 'x'),
+                                std::string(kFamily), zalgo}) {
     SCOPED_TRACE(bytes);
     const Glyph glyph(bytes);
     EXPECT_EQ(glyph.view(), bytes);
