@@ -301,6 +301,21 @@ too_small)
   hides "needs" || fail "the notice stayed"
   ;;
 
+small_pane_rests)
+  # A pane too small for the dog shows the same notice frame after frame: drawn once, then left.
+  export TAILWICK_FRAME_STATS=$root/stats.json
+  start_pet
+  wait_until "the pet" pet_started
+  resize 25 30
+  wait_until "the needed size" shows $'Tailwick needs 26\u00D720'
+  sleep 3
+  kill -TERM "$(pet_pid)"
+  wait_until "the pet to end" test -f "$root/status"
+  undrawn=$(python3 -c 'import json,sys; s = json.load(open(sys.argv[1]))
+print(s["frames"] - s["picturesDrawn"])' "$TAILWICK_FRAME_STATS")
+  ((undrawn >= 5)) || fail "only $undrawn frames were left undrawn: $(cat "$TAILWICK_FRAME_STATS")"
+  ;;
+
 narrow_pane)
   start_pet
   wait_until "the pet" pet_started

@@ -236,6 +236,7 @@ void DesktopPet::drawFrame() {
       profile.opacity, window_->composited(), profile.clickThrough});
   const bool inputDue = window_->inputShapeDue(now);
   if (!pictureChanged && !(inputBehind_ && inputDue)) return;
+  runtime_.notePictureDrawn();
 
   static const ChibiDogRenderer renderer;
   const RenderedDog& dog = renderer.renderRGBA(dogScratch_, runtime_.breed(),

@@ -87,6 +87,7 @@ PetRuntime::~PetRuntime() {
     for (PetState state : stats_.statesDrawn) states.push_back(std::string(rawValue(state)));
     const Json stats = {
         {"frames", stats_.frames},
+        {"picturesDrawn", stats_.picturesDrawn},
         {"messages", stats_.messages},
         {"maxMessageToFrameMs", stats_.maxMessageToFrameMs},
         {"meanMessageToFrameMs", stats_.drawnMessageFrames

@@ -67,6 +67,8 @@ struct PetFrame {
 // How the frames went: for the benchmarks of the host.
 struct FrameStats {
   std::int64_t frames = 0;
+  // Frames whose picture differed from the one shown, so the front end drew them.
+  std::int64_t picturesDrawn = 0;
   std::int64_t messages = 0;
   // From a message's arrival to the start of the frame that shows it.
   double maxMessageToFrameMs = 0;
@@ -133,6 +135,8 @@ class PetRuntime {
   std::int64_t waterCupsToday() const { return waterCups_; }
   const std::filesystem::path& socketPath() const { return server_->socketPath(); }
   const FrameStats& stats() const { return stats_; }
+  // The front end drew this frame's picture (it was not the one already shown).
+  void notePictureDrawn() { ++stats_.picturesDrawn; }
   // Every live agent session, most urgent first.
   std::vector<AgentSession> agentSessions() const { return board_.sessions(); }
 

@@ -302,6 +302,37 @@ void TerminalPet::drawFrame(Clock::time_point now) {
     layout.shiftPixelRows = std::clamp(layout.shiftPixelRows, -2 * layout.scene.rows, 0);
   }
 
+  const DogProfile& profile = runtime_.profile();
+  std::optional<std::string> name;
+  if (profile.nameplateMode == NameplateMode::always ||
+      (profile.nameplateMode == NameplateMode::hover && pointer_->overDog)) {
+    name = profile.name;
+  }
+  for (std::string& notice : runtime_.takeNotices()) {
+    // Shown in the status line for a while; also kept where a log can see it.
+    if (!::isatty(STDERR_FILENO)) std::fprintf(stderr, "tailwick-pet: %s\n", notice.c_str());
+    notice_ = std::move(notice);
+    noticeUntil_ = now + kNoticeTime;
+  }
+  if (notice_ && now >= noticeUntil_) notice_.reset();
+  std::string status = statusText(runtime_.focusSnapshot(), runtime_.waterCupsToday(), notice_,
+                                  runtime_.agentSessions(), size.columns);
+
+  // A picture equal to the one on the screen is neither drawn nor written again. A pane too small
+  // for the scene shows only what it needs, whatever the dog does.
+  ShownPicture picture{{}, layout.scene, {}};
+  if (layout.scene.fits) {
+    picture.frame = framePicture(runtime_.breed(), runtime_.paletteOverrides(), frame,
+                                 layout.scene.dogPixels, name);
+    picture.status = status;
+  }
+  if (!lastPicture_.changed(std::move(picture)) && !redrawAll_) {
+    if (!frame.sounds.empty()) session_.write(kBell);
+    if (frameListener_) frameListener_(now);
+    return;
+  }
+
+  runtime_.notePictureDrawn();
   SceneContent content;
   SquareImage dog;
   if (layout.scene.fits) {
@@ -321,20 +352,8 @@ void TerminalPet::drawFrame(Clock::time_point now) {
         makeResolvedPalette(runtime_.breed().resolvedPalette(runtime_.paletteOverrides())).collar;
     content.accent = RGB{channel(collar.red), channel(collar.green), channel(collar.blue)};
   }
-  const DogProfile& profile = runtime_.profile();
-  if (profile.nameplateMode == NameplateMode::always ||
-      (profile.nameplateMode == NameplateMode::hover && pointer_->overDog)) {
-    content.name = profile.name;
-  }
-  for (std::string& notice : runtime_.takeNotices()) {
-    // Shown in the status line for a while; also kept where a log can see it.
-    if (!::isatty(STDERR_FILENO)) std::fprintf(stderr, "tailwick-pet: %s\n", notice.c_str());
-    notice_ = std::move(notice);
-    noticeUntil_ = now + kNoticeTime;
-  }
-  if (notice_ && now >= noticeUntil_) notice_.reset();
-  content.status = statusText(runtime_.focusSnapshot(), runtime_.waterCupsToday(), notice_,
-                              runtime_.agentSessions(), size.columns);
+  content.name = std::move(name);
+  content.status = std::move(status);
 
   composeScene(layout.scene, content, *drawn_);
   bytes_.clear();

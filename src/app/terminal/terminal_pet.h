@@ -16,11 +16,13 @@
 #include <string>
 
 #include "runtime/event_manager.h"
+#include "runtime/frame_picture.h"
 #include "runtime/pet_runtime.h"
 #include "runtime/process_signals.h"
 #include "tailwick/platform/unique_fd.h"
 #include "tailwick/render/chibi_dog_renderer.h"
 #include "terminal/screen_buffer.h"
+#include "terminal/terminal_scene.h"
 #include "terminal/terminal_session.h"
 
 namespace tailwick::app {
@@ -77,6 +79,14 @@ class TerminalPet {
   ColorDepth colorDepth_;
   std::optional<std::string> notice_;
   Clock::time_point noticeUntil_{};
+  // What the pane shows: the frame's picture where the pane shows it, and the status line.
+  struct ShownPicture {
+    FramePicture frame;
+    SceneLayout scene;
+    std::string status;
+    bool operator==(const ShownPicture&) const = default;
+  };
+  LastPicture<ShownPicture> lastPicture_;
   bool quit_ = false;
   bool redrawAll_ = true;
 };

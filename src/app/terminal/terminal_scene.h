@@ -45,6 +45,7 @@ struct SceneLayout {
   int dogPixels = 0;    // side of the dog's picture
   int dogColumn = 0;    // its left column
   int dogPixelRow = 0;  // its top pixel row (two per cell row)
+  bool operator==(const SceneLayout&) const = default;
 };
 
 // The layout for a pane, with the dog moved by `shiftColumns`/`shiftPixelRows` (a drag, a hop)
