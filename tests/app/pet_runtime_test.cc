@@ -229,7 +229,7 @@ TEST(FrameDrawTime, NewsWaitsForTheNextSlotOnlyFromThirtyFramesASecond) {
   }
 }
 
-TEST(PetRuntime, DrawsNewsAtOnceWhenIdleAndAtTheNextSlotWhileTyping) {
+TEST(PetRuntime, DrawsNewsAtOnceWhenIdleAndAtTheNextSlotWhileTypingButMessagesAtOnce) {
   Host host;
   ASSERT_TRUE(host.runtime);
   host.frameAfter(0.1);
@@ -243,6 +243,13 @@ TEST(PetRuntime, DrawsNewsAtOnceWhenIdleAndAtTheNextSlotWhileTyping) {
   ASSERT_LE(host.runtime->nextFrameAt() - host.now, 1s / 30.0);
   EXPECT_EQ(host.runtime->drawAt(host.now), host.runtime->nextFrameAt());  // nothing new
   host.runtime->noteNews();
+  EXPECT_EQ(host.runtime->drawAt(host.now), host.runtime->nextFrameAt());
+
+  // A message from tailwick-cli does not wait for the slot, and once drawn the slot holds again.
+  host.frameAfter(0.016);
+  host.send(IPCMessage::agentState(AgentStateValue::working, "Working", 6, "claude-code"));
+  EXPECT_EQ(host.runtime->drawAt(host.now), host.now);
+  host.frameAfter(0.001);
   EXPECT_EQ(host.runtime->drawAt(host.now), host.runtime->nextFrameAt());
 }
 

@@ -122,6 +122,7 @@ void PetRuntime::onMessage(const IPCMessage& message) {
     apply(message);
   }
   news_ = true;
+  messageNews_ = true;
 }
 
 void PetRuntime::show(AgentBoard::Outcome outcome) {
@@ -250,6 +251,7 @@ PetFrame PetRuntime::frame(Clock::time_point now, DateTime wallNow) {
   nextFrameAt_ =
       now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
   news_ = false;
+  messageNews_ = false;
   return frame;
 }
 
@@ -263,6 +265,7 @@ Clock::time_point frameDrawTime(bool news, Clock::time_point now, Clock::time_po
 }
 
 Clock::time_point PetRuntime::drawAt(Clock::time_point now) const {
+  if (messageNews_) return now;
   const double framesPerSecond = framePeriodSeconds_ > 0 ? 1 / framePeriodSeconds_ : 0;
   return frameDrawTime(news_, now, nextFrameAt_, framesPerSecond);
 }

@@ -96,8 +96,9 @@ class PetRuntime {
   Clock::time_point nextFrameAt() const { return nextFrameAt_; }
   // True when a message or an action arrived since the last frame.
   bool hasNews() const { return news_; }
-  // When to draw next, as a front end's loop waits for it: frameDrawTime() of this runtime's
-  // news, frame slot and frame rate.
+  // When to draw next, as a front end's loop waits for it: at once after a message from the
+  // socket, so what tailwick-cli sends shows within a frame at any rate; otherwise
+  // frameDrawTime() of this runtime's news, frame slot and frame rate.
   Clock::time_point drawAt(Clock::time_point now) const;
 
   // Problems to tell the user once (a profile file that does not read, a reminders file set
@@ -168,6 +169,7 @@ class PetRuntime {
   Clock::time_point nextFrameAt_{};
   std::optional<Clock::time_point> lastHousekeeping_;
   bool news_ = true;
+  bool messageNews_ = false;  // a message from the socket not drawn yet
   bool focusActiveShown_ = false;
   FocusSnapshot focusSnapshot_;
   std::int64_t waterCups_ = 0;
@@ -178,10 +180,11 @@ class PetRuntime {
   std::optional<std::string> lastReminderProblem_;
 };
 
-// When a frame is drawn: at `nextFrameAt`, or sooner with news. News is drawn at once while the
-// frame rate is below kNewsWaitsFromFramesPerSecond (or not known yet); at that rate and above it
-// waits for the next frame slot, never more than one frame period away, so typing does not add a
-// frame per key to the frames the animation draws anyway.
+// When a frame is drawn: at `nextFrameAt`, or sooner with news (a key, the pointer, a menu
+// action). News is drawn at once while the frame rate is below kNewsWaitsFromFramesPerSecond (or
+// not known yet); at that rate and above it waits for the next frame slot, never more than one
+// frame period away, so typing does not add a frame per key to the frames the animation draws
+// anyway.
 inline constexpr double kNewsWaitsFromFramesPerSecond = 30;
 Clock::time_point frameDrawTime(bool news, Clock::time_point now, Clock::time_point nextFrameAt,
                                 double framesPerSecond);
