@@ -51,10 +51,11 @@ tailwick_library(hooks
 target_compile_definitions(tailwick_hooks PRIVATE
   TAILWICK_INSTALL_BINDIR="${CMAKE_INSTALL_FULL_BINDIR}")
 
-# The pet's data: colours, breeds and palettes; the animation and sprite documents, the spring
-# and the loader; the dog profile; then the behaviour engine and its pose.
-tailwick_library(palette
-  SOURCES src/render/color_rgba.cc src/render/palette.cc src/render/breed_preset.cc
+# The dog's look (colours, breeds and palettes), below everything that names a colour; then the
+# pet's data: the animation and sprite documents, the spring and the loader; the dog profile; then
+# the behaviour engine and its pose.
+tailwick_library(look
+  SOURCES src/look/color_rgba.cc src/look/palette.cc src/look/breed_preset.cc
   DEPENDS tailwick_json tailwick_text)
 
 tailwick_library(specs
@@ -64,7 +65,7 @@ tailwick_library(specs
     src/pet/sprite_bank.cc
     src/pet/spring_physics.cc
     src/pet/spec_loader.cc
-  DEPENDS tailwick_palette tailwick_json tailwick_platform)
+  DEPENDS tailwick_look tailwick_json tailwick_platform)
 # A development build finds the repository's shared/spec from the loader's own source folder; an
 # installed one finds its resources from the folder of its executable.
 file(RELATIVE_PATH TAILWICK_RESOURCES_FROM_BINDIR ${CMAKE_INSTALL_FULL_BINDIR}
@@ -75,7 +76,7 @@ target_compile_definitions(tailwick_specs PRIVATE
 
 tailwick_library(profile
   SOURCES src/profile/dog_profile.cc
-  DEPENDS tailwick_specs tailwick_palette tailwick_text tailwick_json)
+  DEPENDS tailwick_specs tailwick_look tailwick_text tailwick_json)
 
 tailwick_library(pet
   SOURCES
@@ -118,7 +119,7 @@ tailwick_library(render
     src/render/text_line.cc
     src/render/pup_card.cc
     src/render/contact_sheet.cc
-  DEPENDS tailwick_pet tailwick_profile tailwick_specs tailwick_palette tailwick_platform
+  DEPENDS tailwick_pet tailwick_profile tailwick_specs tailwick_look tailwick_platform
     tailwick_text)
 target_link_libraries(tailwick_render PRIVATE PkgConfig::CAIRO PkgConfig::FONTCONFIG
   PkgConfig::PANGOCAIRO)

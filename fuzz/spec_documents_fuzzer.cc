@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "tailwick/json/json.h"
+#include "tailwick/look/breed_preset.h"
 #include "tailwick/pet/animation_spec.h"
 #include "tailwick/pet/sprite_bank.h"
-#include "tailwick/render/breed_preset.h"
 
 namespace {
 

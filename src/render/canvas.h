@@ -13,7 +13,7 @@
 #include <span>
 
 #include "path.h"
-#include "tailwick/render/palette.h"
+#include "tailwick/look/palette.h"
 #include "tailwick/render/rgba_image.h"
 
 struct _cairo;

@@ -8,10 +8,10 @@
 
 #include "canvas.h"
 #include "path.h"
+#include "tailwick/look/breed_preset.h"
+#include "tailwick/look/palette.h"
 #include "tailwick/pet/pet_pose.h"
 #include "tailwick/profile/dog_profile.h"
-#include "tailwick/render/breed_preset.h"
-#include "tailwick/render/palette.h"
 
 namespace tailwick::render {
 

@@ -12,9 +12,9 @@
 #include <string_view>
 
 #include "tailwick/json/json.h"
+#include "tailwick/look/breed_preset.h"
 #include "tailwick/pet/pet_state.h"
 #include "tailwick/pet/spec_loader.h"
-#include "tailwick/render/breed_preset.h"
 
 namespace tailwick {
 namespace {

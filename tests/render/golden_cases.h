@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "tailwick/look/breed_preset.h"
 #include "tailwick/pet/pet_pose.h"
-#include "tailwick/render/breed_preset.h"
 
 namespace tailwick::testing {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "tailwick/render/color_rgba.h"
+#include "tailwick/look/color_rgba.h"
 
 namespace tailwick::testing {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tailwick/render/breed_preset.h"
+#include "tailwick/look/breed_preset.h"
 #include "tailwick/render/chibi_dog_renderer.h"
 
 namespace tailwick::testing {

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "tailwick/look/breed_preset.h"
 #include "tailwick/pet/animation_spec.h"
 #include "tailwick/pet/sprite_bank.h"
 #include "tailwick/platform/result.h"
-#include "tailwick/render/breed_preset.h"
 
 namespace tailwick {
 

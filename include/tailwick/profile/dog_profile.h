@@ -11,9 +11,9 @@
 #include <string_view>
 
 #include "tailwick/json/json.h"
+#include "tailwick/look/breed_preset.h"
 #include "tailwick/platform/result.h"
 #include "tailwick/profile/profile_options.h"
-#include "tailwick/render/breed_preset.h"
 
 namespace tailwick {
 

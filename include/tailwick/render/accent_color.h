@@ -3,8 +3,8 @@
 
 #include <optional>
 
+#include "tailwick/look/palette.h"
 #include "tailwick/profile/dog_profile.h"
-#include "tailwick/render/palette.h"
 
 namespace tailwick {
 

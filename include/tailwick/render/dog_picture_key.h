@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
+#include "tailwick/look/breed_preset.h"
 #include "tailwick/pet/pet_pose.h"
-#include "tailwick/render/breed_preset.h"
 
 namespace tailwick {
 

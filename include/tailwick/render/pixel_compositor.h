@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "tailwick/look/breed_preset.h"
 #include "tailwick/pet/animation_spec.h"
 #include "tailwick/pet/sprite_bank.h"
-#include "tailwick/render/breed_preset.h"
 #include "tailwick/render/rgba_image.h"
 
 namespace tailwick {

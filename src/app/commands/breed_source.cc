@@ -3,9 +3,9 @@
 #include <ostream>
 
 #include "tailwick/json/json.h"
+#include "tailwick/look/color_rgba.h"
 #include "tailwick/pet/spec_loader.h"
 #include "tailwick/platform/atomic_file.h"
-#include "tailwick/render/color_rgba.h"
 
 namespace tailwick::app {
 namespace {

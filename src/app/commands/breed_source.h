@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "command.h"
+#include "tailwick/look/breed_preset.h"
 #include "tailwick/pet/pet_pose.h"
 #include "tailwick/platform/result.h"
-#include "tailwick/render/breed_preset.h"
 #include "tailwick/render/rgba_image.h"
 
 namespace tailwick::app {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "tailwick/look/breed_preset.h"
+#include "tailwick/look/color_rgba.h"
 #include "tailwick/profile/profile_options.h"
-#include "tailwick/render/breed_preset.h"
-#include "tailwick/render/color_rgba.h"
 #include "tailwick/text/unicode_text.h"
 
 namespace tailwick::app {

@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "tailwick/look/breed_preset.h"
 #include "tailwick/pet/pet_pose.h"
 #include "tailwick/platform/result.h"
-#include "tailwick/render/breed_preset.h"
 #include "tailwick/render/rgba_image.h"
 #include "tailwick/wellness/date_time.h"
 

@@ -9,9 +9,9 @@
 
 #include "desktop/cairo_handles.h"
 #include "desktop/desktop_geometry.h"
+#include "tailwick/look/palette.h"
 #include "tailwick/pet/bubble_ellipsis.h"
 #include "tailwick/render/chibi_dog_renderer.h"
-#include "tailwick/render/palette.h"
 
 namespace tailwick::app {
 

@@ -12,8 +12,8 @@
 #include <cstdlib>
 
 #include "runtime/pointer_geometry.h"
+#include "tailwick/look/palette.h"
 #include "tailwick/render/chibi_dog_renderer.h"
-#include "tailwick/render/palette.h"
 #include "terminal/terminal_colors.h"
 #include "terminal/terminal_input.h"
 #include "terminal/terminal_scene.h"

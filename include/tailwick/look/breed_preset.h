@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "tailwick/json/json.h"
+#include "tailwick/look/palette.h"
 #include "tailwick/platform/result.h"
-#include "tailwick/render/palette.h"
 
 namespace tailwick {
 

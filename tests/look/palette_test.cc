@@ -1,9 +1,9 @@
-#include "tailwick/render/palette.h"
+#include "tailwick/look/palette.h"
 
 #include <gtest/gtest.h>
 
-#include "tailwick/render/breed_preset.h"
-#include "tailwick/render/color_rgba.h"
+#include "tailwick/look/breed_preset.h"
+#include "tailwick/look/color_rgba.h"
 
 namespace tailwick {
 namespace {

@@ -1,4 +1,4 @@
-#include "tailwick/render/breed_preset.h"
+#include "tailwick/look/breed_preset.h"
 
 #include "tailwick/json/record_reader.h"
 #include "tailwick/text/raw_values.h"

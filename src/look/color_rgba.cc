@@ -1,4 +1,4 @@
-#include "tailwick/render/color_rgba.h"
+#include "tailwick/look/color_rgba.h"
 
 #include <cstdio>
 

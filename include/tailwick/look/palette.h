@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "tailwick/render/color_rgba.h"
+#include "tailwick/look/color_rgba.h"
 
 namespace tailwick {
 

@@ -1,4 +1,4 @@
-#include "tailwick/render/palette.h"
+#include "tailwick/look/palette.h"
 
 #include <string_view>
 
