@@ -10,16 +10,10 @@
 #include <vector>
 
 #include "desktop/window_picture.h"
+#include "surface_bytes.h"
 
 namespace tailwick::app {
 namespace {
-
-std::vector<std::uint8_t> bytesOf(cairo_surface_t* surface) {
-  cairo_surface_flush(surface);
-  const std::uint8_t* data = cairo_image_surface_get_data(surface);
-  return {data, data + static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
-                           cairo_image_surface_get_height(surface)};
-}
 
 CairoSurface copyOf(cairo_surface_t* surface) {
   const int width = cairo_image_surface_get_width(surface);

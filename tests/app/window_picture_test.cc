@@ -10,16 +10,10 @@
 #include <vector>
 
 #include "desktop/picture_shapes.h"
+#include "surface_bytes.h"
 
 namespace tailwick::app {
 namespace {
-
-std::vector<std::uint8_t> bytesOf(cairo_surface_t* surface) {
-  cairo_surface_flush(surface);
-  const std::uint8_t* data = cairo_image_surface_get_data(surface);
-  return {data, data + static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
-                           cairo_image_surface_get_height(surface)};
-}
 
 PictureSetting setting(int scale = 1) {
   return {windowLayout(128, true), scale, {0, 0}, std::nullopt};
