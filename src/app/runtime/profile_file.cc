@@ -42,10 +42,10 @@ ProfileFile::Refresh ProfileFile::refresh() {
   if (seen_ && *seen_ == version) return {};
   seen_ = version;
   Result<DogProfile> read = readProfileFile(path_);
-  if (!read.ok()) return {false, read.description()};
+  if (!read.ok()) return {false, read.description(), true};
   const bool changed = !(*read == current_);
   current_ = std::move(*read);
-  return {changed, std::nullopt};
+  return {changed, std::nullopt, true};
 }
 
 Status ProfileFile::save(const DogProfile& profile) {

@@ -27,6 +27,7 @@ class ProfileFile {
   struct Refresh {
     bool changed = false;                // current() holds a new profile
     std::optional<std::string> problem;  // the file changed and could not be read
+    bool reread = false;                 // the file was new to this reader and was read
   };
   // Looks at the file; reads it when it is not the version seen last.
   Refresh refresh();
