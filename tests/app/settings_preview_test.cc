@@ -26,7 +26,8 @@ TEST(SettingsPreview, DressesEachMoodAsTheProfileDoes) {
     EXPECT_EQ(pose.keyboardTheme, KeyboardTheme::mint);
     EXPECT_FALSE(pose.facingRight);
     EXPECT_FALSE(pose.showGroundShadow);
-    EXPECT_EQ(pose.coatPattern, profile.coatPattern);
+    ASSERT_TRUE(pose.coatPattern);
+    EXPECT_EQ(pose.coatPattern->pawSocks, PawSocksStyle::allFour);
   }
   EXPECT_EQ(previewPose(profile, PreviewMood::typing).keyboardProgress, 1);
   EXPECT_EQ(previewPose(profile, PreviewMood::sleeping).sleepCurl, 1);
