@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/settings_values.h"
 #include "tailwick/render/chibi_dog_renderer.h"
 
 namespace tailwick::app {
@@ -9,15 +10,21 @@ namespace {
 
 constexpr std::int64_t kPreviewSide = 96;
 
-TEST(SettingsPreview, DressesEachMoodAsTheProfileDoes) {
+// A profile that dresses its dog in every way the preview shows.
+DogProfile dressedProfile() {
   DogProfile profile;
   profile.accessory = DogAccessory::crown;
   profile.keyboardTheme = KeyboardTheme::mint;
   profile.defaultFacingRight = false;
   profile.showGroundShadow = false;
-  CoatPatternConfig socks;
-  socks.pawSocks = PawSocksStyle::allFour;
-  profile.coatPattern = socks;
+  Result<DogProfile> withSocks = withControlValue(
+      profile, *findSettingsField("coatPattern.pawSocks"), std::string("all_four"));
+  EXPECT_TRUE(withSocks.ok()) << withSocks.description();
+  return withSocks.ok() ? *withSocks : profile;
+}
+
+TEST(SettingsPreview, DressesEachMoodAsTheProfileDoes) {
+  DogProfile profile = dressedProfile();
   for (const PreviewMoodRow& row : kPreviewMoods) {
     SCOPED_TRACE(row.label);
     const PetPose pose = previewPose(profile, row.mood);
