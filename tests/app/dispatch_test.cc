@@ -52,9 +52,9 @@ class DispatchTest : public ::testing::Test {
   ScopedEnvironment state_{"XDG_STATE_HOME", (home_.path() / "state").string()};
 };
 
-const char* const kCommandWords[] = {"run",    "demo",      "profile",   "specs",
-                                     "status", "autostart", "reminders", "render",
-                                     "card",   "sheet",     "trace",     "help"};
+const char* const kCommandWords[] = {"run",    "demo",      "profile",   "settings", "specs",
+                                     "status", "autostart", "reminders", "render",   "card",
+                                     "sheet",  "trace",     "help"};
 
 TEST_F(DispatchTest, HelpAfterACommandWordShowsOnlyThatCommandsLinesAndRunsNothing) {
   std::size_t linesShown = 0;

@@ -7,6 +7,7 @@
 #include "reminders_command.h"
 #include "render_command.h"
 #include "run_command.h"
+#include "settings_command.h"
 #include "sheet_command.h"
 #include "specs_command.h"
 #include "status_command.h"
@@ -29,6 +30,7 @@ constexpr Command kCommands[] = {
     {"run", runRun, "run [--desktop|--terminal] [--spec-dir DIR]"},
     {"demo", runDemo, "demo [--terminal] [--spec-dir DIR]"},
     {"profile", runProfile, "profile [set KEY=VALUE... [--spec-dir DIR] | reset]"},
+    {"settings", runSettings, "settings [--spec-dir DIR]"},
     {"specs", runSpecs, "specs [--spec-dir DIR]"},
     {"status", runStatus, "status"},
     {"autostart", runAutostart, "autostart on|off"},

@@ -84,7 +84,7 @@ void writeAgents(std::ostream& out, const std::vector<AgentPresence>& agents, Da
 }
 
 void writeStatusReport(std::ostream& out, const CLIChoice& cli) {
-  std::vector<HookStatusRow> rows = {{"Tool", "Detected", "Hooks", "Fix"}};
+  std::vector<HookStatusRow> rows = {{"Tool", "Detected", "Hooks", "Fix", ""}};
   for (HookStatusRow& row : hookStatusRows(cli.path.string())) rows.push_back(std::move(row));
   writeTable(out, rows);
 

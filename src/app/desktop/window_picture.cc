@@ -341,6 +341,13 @@ Rect drawnArea(cairo_surface_t* picture) {
   return {0, 0, cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture)};
 }
 
+CairoSurface dogPicture(const RenderedDog& dog, int side) {
+  CairoSurface picture(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, side, side));
+  if (cairo_surface_status(picture.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
+  copyDog(picture.get(), dog, side, 0, 0);
+  return picture;
+}
+
 CairoSurface composePicture(const PictureSetting& setting, const PictureContent& content,
                             CairoSurface spare) {
   const int scale = std::max(1, setting.scale);

@@ -49,6 +49,10 @@ struct PictureSetting {
 CairoSurface composePicture(const PictureSetting& setting, const PictureContent& content,
                             CairoSurface spare = nullptr);
 
+// The dog alone on a transparent square of `side` device pixels, the side it was rendered at; a
+// null surface when cairo could not make one.
+CairoSurface dogPicture(const RenderedDog& dog, int side);
+
 // The rectangle of device pixels, in whole points, outside which a picture composePicture made is
 // blank (empty when nothing was drawn); the whole picture for a surface it did not make.
 Rect drawnArea(cairo_surface_t* picture);

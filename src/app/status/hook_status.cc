@@ -45,7 +45,7 @@ std::string commandWord(const std::string& cliPath) {
 HookStatusRow rowFor(AICodingTool tool, const std::string& cliPath) {
   const std::string id(hooks::id(tool));
   HookStatusRow row{std::string(hooks::displayName(tool)), hooks::isDetected(tool) ? "yes" : "no",
-                    "", ""};
+                    "", "", id};
   const bool installed = hooks::isInstalled(tool);
   row.hooks = installed ? "installed" : "not installed";
   const std::string install = commandWord(cliPath) + " install-hooks " + id;

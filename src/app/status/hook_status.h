@@ -17,6 +17,7 @@ struct HookStatusRow {
   std::string detected;  // "yes" or "no"
   std::string hooks;     // "installed", "not installed", "installed, runs another tailwick-cli"
   std::string fix;       // a command, or "-"
+  std::string toolID;    // the name install-hooks and uninstall-hooks take: "claude-code"
 };
 
 // The text of a row with nothing to fix.

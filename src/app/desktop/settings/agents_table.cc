@@ -1,0 +1,123 @@
+#include "agents_table.h"
+
+#include <gio/gio.h>
+
+#include <memory>
+
+#include "tailwick/text/unicode_text.h"
+
+namespace tailwick::app {
+namespace {
+
+// Gaps between the table's cells, in pixels.
+constexpr int kRowGap = 6;
+constexpr int kColumnGap = 18;
+constexpr const char* kHeadings[] = {"Tool", "Detected", "Hooks", ""};
+
+GtkWidget* cell(const std::string& text, bool heading) {
+  GtkWidget* label = gtk_label_new(nullptr);
+  if (heading) {
+    gchar* markup = g_markup_printf_escaped("<b>%s</b>", text.c_str());
+    gtk_label_set_markup(GTK_LABEL(label), markup);
+    g_free(markup);
+  } else {
+    gtk_label_set_text(GTK_LABEL(label), text.c_str());
+  }
+  gtk_label_set_xalign(GTK_LABEL(label), 0);
+  return label;
+}
+
+}  // namespace
+
+AgentsTable::AgentsTable() : cli_(thisCLI()) {
+  box_ = gtk_box_new(GTK_ORIENTATION_VERTICAL, kRowGap);
+  grid_ = gtk_grid_new();
+  gtk_grid_set_row_spacing(GTK_GRID(grid_), kRowGap);
+  gtk_grid_set_column_spacing(GTK_GRID(grid_), kColumnGap);
+  said_ = gtk_label_new(nullptr);
+  gtk_label_set_xalign(GTK_LABEL(said_), 0);
+  gtk_label_set_selectable(GTK_LABEL(said_), TRUE);
+  gtk_label_set_line_wrap(GTK_LABEL(said_), TRUE);
+  gtk_box_pack_start(GTK_BOX(box_), grid_, FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(box_), cell(cliLine(cli_), false), FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(box_), said_, FALSE, FALSE, 0);
+  refresh();
+}
+
+AgentsTable::~AgentsTable() {
+  if (running_) {
+    g_cancellable_cancel(running_);
+    g_object_unref(running_);
+  }
+}
+
+void AgentsTable::refresh() {
+  GList* children = gtk_container_get_children(GTK_CONTAINER(grid_));
+  for (GList* child = children; child; child = child->next)
+    gtk_widget_destroy(GTK_WIDGET(child->data));
+  g_list_free(children);
+  buttons_.clear();
+  for (int column = 0; column < 4; ++column) {
+    gtk_grid_attach(GTK_GRID(grid_), cell(kHeadings[column], true), column, 0, 1, 1);
+  }
+  int row = 1;
+  for (const HookStatusRow& status : hookStatusRows(cli_.path.string())) {
+    gtk_grid_attach(GTK_GRID(grid_), cell(status.tool, false), 0, row, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid_), cell(status.detected, false), 1, row, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid_), cell(status.hooks, false), 2, row, 1, 1);
+    const bool installed = status.hooks != "not installed";
+    GtkWidget* button = gtk_button_new_with_label(installed ? "Remove" : "Install");
+    gtk_widget_set_sensitive(button, cli_.found && !running_);
+    buttons_.push_back(std::make_unique<Button>(Button{this, status.toolID, installed}));
+    g_signal_connect(button, "clicked", G_CALLBACK(onClicked), buttons_.back().get());
+    gtk_grid_attach(GTK_GRID(grid_), button, 3, row, 1, 1);
+    ++row;
+  }
+  gtk_widget_show_all(grid_);
+}
+
+void AgentsTable::onClicked(GtkButton*, gpointer data) {
+  const Button& button = *static_cast<Button*>(data);
+  button.table->run(button);
+}
+
+void AgentsTable::run(const Button& button) {
+  if (running_) return;
+  const std::string command = button.installed ? "uninstall-hooks" : "install-hooks";
+  const char* argv[] = {cli_.path.c_str(), command.c_str(), button.toolID.c_str(), nullptr};
+  GError* error = nullptr;
+  GSubprocess* process =
+      g_subprocess_newv(argv,
+                        static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
+                                                      G_SUBPROCESS_FLAGS_STDERR_MERGE),
+                        &error);
+  if (!process) {
+    gtk_label_set_text(GTK_LABEL(said_), error->message);
+    g_error_free(error);
+    return;
+  }
+  running_ = g_cancellable_new();
+  g_subprocess_communicate_utf8_async(process, nullptr, running_, onFinished, this);
+  g_object_unref(process);  // the call keeps it until it is done
+  refresh();
+}
+
+void AgentsTable::onFinished(GObject* process, GAsyncResult* result, gpointer data) {
+  gchar* output = nullptr;
+  GError* error = nullptr;
+  const gboolean done =
+      g_subprocess_communicate_utf8_finish(G_SUBPROCESS(process), result, &output, nullptr, &error);
+  if (!done && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+    g_error_free(error);  // the table is gone
+    return;
+  }
+  auto* self = static_cast<AgentsTable*>(data);
+  g_clear_object(&self->running_);
+  const std::string said = done ? text::trimmed(output ? output : "") : error->message;
+  gtk_label_set_text(GTK_LABEL(self->said_), said.c_str());
+  g_free(output);
+  if (error) g_error_free(error);
+  self->refresh();
+}
+
+}  // namespace tailwick::app

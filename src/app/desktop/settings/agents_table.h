@@ -1,0 +1,47 @@
+// The Agents page's table: each AI tool, whether it was found and whether its hooks are
+// installed, with an Install or Remove button that runs this pet's own tailwick-cli
+// (`install-hooks <tool>` or `uninstall-hooks <tool>`, no shell between), then reads the table
+// again and shows what the command said.
+//
+// On the GTK thread; the widgets belong to the window.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <string>
+#include <vector>
+
+#include "status/hook_status.h"
+
+namespace tailwick::app {
+
+class AgentsTable {
+ public:
+  AgentsTable();
+  ~AgentsTable();
+  AgentsTable(const AgentsTable&) = delete;
+  AgentsTable& operator=(const AgentsTable&) = delete;
+
+  GtkWidget* widget() const { return box_; }
+  // Reads every tool's state again.
+  void refresh();
+
+ private:
+  struct Button {
+    AgentsTable* table;
+    std::string toolID;
+    bool installed;
+  };
+  static void onClicked(GtkButton*, gpointer button);
+  static void onFinished(GObject* process, GAsyncResult* result, gpointer table);
+  void run(const Button& button);
+
+  CLIChoice cli_;
+  GtkWidget* box_ = nullptr;
+  GtkWidget* grid_ = nullptr;
+  GtkWidget* said_ = nullptr;  // what the last command said
+  std::vector<std::unique_ptr<Button>> buttons_;
+  GCancellable* running_ = nullptr;  // the command under way; cancelled when the table goes
+};
+
+}  // namespace tailwick::app
