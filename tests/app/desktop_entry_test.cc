@@ -34,7 +34,13 @@ TEST(DesktopEntry, TheMenuEntryAndTheAutostartEntry) {
   EXPECT_NE(entry.find("\nExec=tailwick-pet run\nIcon=tailwick\nTerminal=false\n"),
             std::string::npos);
   EXPECT_EQ(entry.find("Autostart"), std::string::npos);
-  EXPECT_TRUE(desktopEntryText(command, true).ends_with("X-GNOME-Autostart-enabled=true\n"));
+  // The launcher's Settings action runs the same program.
+  EXPECT_NE(entry.find("\nActions=Settings;\n"), std::string::npos);
+  EXPECT_TRUE(entry.ends_with(
+      "\n\n[Desktop Action Settings]\nName=Settings\nExec=tailwick-pet settings\n"));
+  const std::string autostart = desktopEntryText(command, true);
+  EXPECT_LT(autostart.find("\nX-GNOME-Autostart-enabled=true\n"),
+            autostart.find("[Desktop Action Settings]"));
 }
 
 struct Ran {

@@ -34,8 +34,8 @@ TEST(PetMenu, OffersEveryActionAndEachDueReminder) {
 
   const std::vector<std::string> plain = {
       "Pet",         "Fetch", "Stretch break", "Water (log a cup)",
-      "Start focus", "--",    "Save pup card", "Hook status",
-      "--",          "Quit"};
+      "Start focus", "--",    "Save pup card", "Settings\u2026",
+      "Hook status", "--",    "Quit"};
   EXPECT_EQ(labels(petMenuEntries({}, {}, std::nullopt, {}, {}, actions)), plain);
 
   const DateTime now{std::chrono::sys_days{std::chrono::year{2025} / 3 / 1}};
@@ -46,7 +46,7 @@ TEST(PetMenu, OffersEveryActionAndEachDueReminder) {
   EXPECT_EQ(labels(entries),
             (std::vector<std::string>{"Pet", "Fetch", "Stretch break", "Water (log a cup)",
                                       "Start focus", "--", "Due: Stand up", "--", "Save pup card",
-                                      "Hook status", "--", "Quit"}));
+                                      "Settings\u2026", "Hook status", "--", "Quit"}));
   const MenuEntry& reminder = entries[6];
   ASSERT_EQ(labels(reminder.submenu), (std::vector<std::string>{"Mark done", "Snooze 10 minutes"}));
   reminder.submenu[0].action();
@@ -142,12 +142,12 @@ TEST(PetMenu, AgentsHaveASectionBetweenTheFocusEntryAndTheDueRemindersWhileAnyIs
   };
   const std::vector<MenuEntry> entries =
       petMenuEntries({}, due, std::nullopt, sessions, now, actions);
-  EXPECT_EQ(
-      labels(entries),
-      (std::vector<std::string>{"Pet", "Fetch", "Stretch break", "Water (log a cup)", "Start focus",
-                                "--", "Agents", "Claude Code · api — needs input for 1:05",
-                                "OpenAI Codex CLI · web — working for 0:07", "--", "Due: Stand up",
-                                "--", "Save pup card", "Hook status", "--", "Quit"}));
+  EXPECT_EQ(labels(entries),
+            (std::vector<std::string>{
+                "Pet", "Fetch", "Stretch break", "Water (log a cup)", "Start focus", "--", "Agents",
+                "Claude Code · api — needs input for 1:05",
+                "OpenAI Codex CLI · web — working for 0:07", "--", "Due: Stand up", "--",
+                "Save pup card", "Settings\u2026", "Hook status", "--", "Quit"}));
   // The heading is a title and the sessions are there to be read: none of them does anything.
   EXPECT_TRUE(entries[6].heading);
   for (std::size_t index = 6; index <= 8; ++index) {

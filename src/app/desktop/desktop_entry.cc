@@ -66,8 +66,14 @@ std::string desktopEntryText(std::span<const std::string> command, bool autostar
       "\n"
       "Terminal=false\n"
       "Categories=Utility;\n"
-      "StartupNotify=false\n";
+      "StartupNotify=false\n"
+      "Actions=Settings;\n";
   if (autostart) text += "X-GNOME-Autostart-enabled=true\n";
+  // The launcher's "Settings" runs the same program's settings window.
+  if (!command.empty()) {
+    text += "\n[Desktop Action Settings]\nName=Settings\nExec=" + execArgument(command.front()) +
+            " settings\n";
+  }
   return text;
 }
 

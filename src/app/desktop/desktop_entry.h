@@ -20,7 +20,8 @@ inline constexpr std::string_view kIconName = "tailwick";
 // and the string escapes of the file applied (a backslash doubled, line breaks as \n).
 std::string execArgument(std::string_view argument);
 
-// The entry that starts `command` (program first). An autostart entry says so to the session.
+// The entry that starts `command` (program first), with a "Settings" action that runs the same
+// program's settings window. An autostart entry says so to the session.
 std::string desktopEntryText(std::span<const std::string> command, bool autostart);
 
 std::filesystem::path autostartEntryPath();

@@ -7,6 +7,7 @@
 #include "desktop/pet_menu.h"
 #include "desktop/picture_shapes.h"
 #include "desktop/pup_card_export.h"
+#include "desktop/settings/settings_app.h"
 #include "desktop/silhouette.h"
 #include "desktop/window_picture.h"
 #include "desktop/window_position_file.h"
@@ -44,6 +45,15 @@ std::filesystem::path picturesFolder() {
     return pictures;
   }
   return platform::homeDirectory() / "Pictures";
+}
+
+// A message box that goes when its button is pressed.
+void tellUser(const std::string& text, GtkMessageType type) {
+  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_DESTROY_WITH_PARENT, type,
+                                             GTK_BUTTONS_OK, "%s", text.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), "Tailwick");
+  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
+  gtk_widget_show(dialog);
 }
 
 }  // namespace
@@ -416,6 +426,11 @@ void DesktopPet::openMenu(const GdkEventButton& event) {
     runtime_.snoozeReminder(id, kMenuSnoozeMinutes, wallClock());
   };
   actions.savePupCard = [this] { savePupCard(); };
+  actions.settings = [] {
+    if (Status started = startSettingsProcess(); !started.ok()) {
+      tellUser(started.description(), GTK_MESSAGE_ERROR);
+    }
+  };
   actions.hookStatus = [this] { hookStatus_.open(); };
   actions.quit = [this] { quit(); };
   actions.acknowledge = [this] { runtime_.acknowledge(); };
@@ -433,14 +448,9 @@ void DesktopPet::savePupCard() {
                             runtime_.focusSnapshot().treatsToday,
                             runtime_.waterCupsToday()};
   Result<std::filesystem::path> saved = app::savePupCard(picturesFolder(), card, wallClock());
-  const std::string text =
-      saved.ok() ? "Pup card saved to " + saved->string() : "No pup card: " + saved.description();
-  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_DESTROY_WITH_PARENT,
-                                             saved.ok() ? GTK_MESSAGE_INFO : GTK_MESSAGE_ERROR,
-                                             GTK_BUTTONS_OK, "%s", text.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), "Tailwick");
-  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
-  gtk_widget_show(dialog);
+  tellUser(
+      saved.ok() ? "Pup card saved to " + saved->string() : "No pup card: " + saved.description(),
+      saved.ok() ? GTK_MESSAGE_INFO : GTK_MESSAGE_ERROR);
 }
 
 }  // namespace tailwick::app

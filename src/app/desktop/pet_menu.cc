@@ -149,6 +149,7 @@ std::vector<MenuEntry> petMenuEntries(const FocusSnapshot& focus,
   }
   entries.push_back({});
   entries.push_back({"Save pup card", actions.savePupCard, {}});
+  entries.push_back({"Settings\u2026", actions.settings, {}});
   entries.push_back({"Hook status", actions.hookStatus, {}});
   entries.push_back({});
   entries.push_back({"Quit", actions.quit, {}});

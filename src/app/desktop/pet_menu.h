@@ -2,8 +2,8 @@
 // nudge or reminder ("Done stretching", "Drank some water", "OK"); then Pet, Fetch, Stretch break,
 // Water, the focus timer (start, or stop with the time left), while agents are at work the
 // "Agents" section (each live session, most urgent first, with its state and for how long), the
-// reminders that are due (each to mark done or snooze for ten minutes), Save pup card, Hook status
-// and Quit.
+// reminders that are due (each to mark done or snooze for ten minutes), Save pup card, Settings…,
+// Hook status and Quit.
 //
 // The entries are plain values, so what the menu offers can be checked without a display; the
 // GTK menu is built from them when it opens.
@@ -31,7 +31,8 @@ struct MenuEntry {
 };
 
 struct PetMenuActions {
-  std::function<void()> pet, fetch, stretch, water, toggleFocus, savePupCard, hookStatus, quit;
+  std::function<void()> pet, fetch, stretch, water, toggleFocus, savePupCard, settings, hookStatus,
+      quit;
   // Ends the nudge or reminder on show; "Drank some water" also logs a cup through `water`.
   std::function<void()> acknowledge;
   std::function<void(const Uuid&)> completeReminder;

@@ -10,6 +10,7 @@ namespace {
 // Widths of the controls, in pixels.
 constexpr int kEntryCharacters = 24;
 constexpr int kSliderWidth = 220;
+constexpr int kHexCharacters = 10;
 constexpr int kThumbnailColumn = 1;
 constexpr int kLabelColumn = 0;
 // The gap between a colour button and its "Breed colour" button.
@@ -96,9 +97,14 @@ void FieldControl::build(std::span<GdkPixbuf* const> thumbnails) {
       gtk_color_chooser_set_use_alpha(GTK_COLOR_CHOOSER(input_), TRUE);
       gtk_color_button_set_title(GTK_COLOR_BUTTON(input_), std::string(field_.label).c_str());
       g_signal_connect(input_, "color-set", G_CALLBACK(onColour), this);
+      hex_ = gtk_entry_new();
+      gtk_entry_set_width_chars(GTK_ENTRY(hex_), kHexCharacters);
+      g_signal_connect(hex_, "activate", G_CALLBACK(onHexTyped), this);
+      g_signal_connect(hex_, "focus-out-event", G_CALLBACK(onHexLeft), this);
       GtkWidget* reset = gtk_button_new_with_label(kBreedColourLabel);
       g_signal_connect(reset, "clicked", G_CALLBACK(onBreedColour), this);
       gtk_box_pack_start(GTK_BOX(box_), input_, FALSE, FALSE, 0);
+      gtk_box_pack_start(GTK_BOX(box_), hex_, FALSE, FALSE, 0);
       gtk_box_pack_start(GTK_BOX(box_), reset, FALSE, FALSE, 0);
       return;
     }
@@ -149,9 +155,13 @@ void FieldControl::show(const DogProfile& profile, const ColorRGBA& breedColour)
       gtk_range_set_value(GTK_RANGE(input_), std::get<double>(value));
       break;
     case ControlKind::colour: {
-      const std::optional<ColorRGBA> own = ColorRGBA::fromHex(std::get<std::string>(value));
-      const GdkRGBA shown = gdkColour(own.value_or(breedColour));
+      const std::string& text = std::get<std::string>(value);
+      const GdkRGBA shown = gdkColour(ColorRGBA::fromHex(text).value_or(breedColour));
       gtk_color_chooser_set_rgba(GTK_COLOR_CHOOSER(input_), &shown);
+      // Left to the breed, the text is empty and hints at the breed's colour.
+      if (!gtk_widget_has_focus(hex_)) gtk_entry_set_text(GTK_ENTRY(hex_), text.c_str());
+      shownHex_ = text;
+      gtk_entry_set_placeholder_text(GTK_ENTRY(hex_), hexOf(gdkColour(breedColour)).c_str());
       break;
     }
   }
@@ -191,6 +201,18 @@ void FieldControl::onColour(GtkColorButton* button, gpointer self) {
 
 void FieldControl::onBreedColour(GtkButton*, gpointer self) {
   static_cast<FieldControl*>(self)->report(std::string());
+}
+
+void FieldControl::onHexTyped(GtkEntry* entry, gpointer self) {
+  static_cast<FieldControl*>(self)->report(std::string(gtk_entry_get_text(entry)));
+}
+
+gboolean FieldControl::onHexLeft(GtkWidget* entry, GdkEvent*, gpointer data) {
+  // Leaving the text as it was shown changes nothing.
+  auto* self = static_cast<FieldControl*>(data);
+  const std::string typed = gtk_entry_get_text(GTK_ENTRY(entry));
+  if (typed != self->shownHex_) self->report(typed);
+  return FALSE;
 }
 
 }  // namespace tailwick::app

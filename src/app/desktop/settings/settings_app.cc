@@ -24,7 +24,23 @@ void onActivate(GtkApplication* application, gpointer data) {
   app->window->present();
 }
 
+constexpr const char* kSelfLink = "/proc/self/exe";
+
 }  // namespace
+
+Status startSettingsProcess() {
+  gchar* self = g_file_read_link(kSelfLink, nullptr);
+  if (!self) return Error{"Cannot open the settings: this program's path is not known"};
+  gchar* argv[] = {self, const_cast<gchar*>("settings"), nullptr};
+  GError* error = nullptr;
+  const gboolean started =
+      g_spawn_async(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, &error);
+  g_free(self);
+  if (started) return success();
+  Error failed{std::string("Cannot open the settings: ") + error->message};
+  g_error_free(error);
+  return failed;
+}
 
 Status runSettingsApp(const LoadedSpecs& specs, const std::filesystem::path& profilePath) {
   if (Status opened = openDesktop(); !opened.ok()) return opened;

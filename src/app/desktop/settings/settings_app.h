@@ -17,4 +17,8 @@ inline constexpr const char* kSettingsApplicationID = "app.tailwick.Settings";
 // description when there is no display.
 Status runSettingsApp(const LoadedSpecs& specs, const std::filesystem::path& profilePath);
 
+// Starts `tailwick-pet settings` from this process's own executable as a process of its own (no
+// shell between), as the dog's menu does. Fails with "Cannot open the settings: <reason>".
+Status startSettingsProcess();
+
 }  // namespace tailwick::app

@@ -1,6 +1,7 @@
 #include "settings_window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "desktop/window_picture.h"
@@ -67,6 +68,38 @@ GObjectPtr<GdkPixbuf> thumbnail(const ChibiDogRenderer& renderer, const BreedPre
       gdk_pixbuf_get_from_surface(small.get(), 0, 0, kThumbnailSide, kThumbnailSide));
 }
 
+// The page's labels with an underscore before a letter no other label of the page has, so Alt
+// and that letter reaches the field from the keyboard: the first letter of a word where one is
+// free (in the page's order), else any free letter; a label left without one stays as it is.
+std::vector<std::string> withMnemonics(const std::vector<std::string_view>& labels) {
+  std::string taken;
+  std::vector<std::optional<std::size_t>> marks(labels.size());
+  const auto take = [&](std::size_t which, bool wordStartsOnly) {
+    const std::string_view label = labels[which];
+    for (std::size_t i = 0; i < label.size() && !marks[which]; ++i) {
+      const auto c = static_cast<unsigned char>(label[i]);
+      const bool wordStart = i == 0 || label[i - 1] == ' ';
+      const char letter = static_cast<char>(std::tolower(c));
+      if (!std::isalpha(c) || (wordStartsOnly && !wordStart) ||
+          taken.find(letter) != std::string::npos) {
+        continue;
+      }
+      taken += letter;
+      marks[which] = i;
+    }
+  };
+  for (std::size_t i = 0; i < labels.size(); ++i) take(i, true);
+  for (std::size_t i = 0; i < labels.size(); ++i) take(i, false);
+  std::vector<std::string> marked;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const std::string_view label = labels[i];
+    marked.push_back(marks[i] ? std::string(label.substr(0, *marks[i])) + "_" +
+                                    std::string(label.substr(*marks[i]))
+                              : std::string(label));
+  }
+  return marked;
+}
+
 GtkWidget* pageGrid() {
   GtkWidget* grid = gtk_grid_new();
   gtk_grid_set_row_spacing(GTK_GRID(grid), kRowGap);
@@ -110,7 +143,7 @@ SettingsWindow::SettingsWindow(GtkApplication* application, const LoadedSpecs& s
   gtk_container_add(GTK_CONTAINER(gtk_info_bar_get_content_area(GTK_INFO_BAR(banner_))),
                     bannerText_);
   GtkWidget* start =
-      gtk_info_bar_add_button(GTK_INFO_BAR(banner_), "Start from defaults", kStartFromDefaults);
+      gtk_info_bar_add_button(GTK_INFO_BAR(banner_), "Start _from defaults", kStartFromDefaults);
   g_signal_connect(start, "clicked", G_CALLBACK(onStartFromDefaults), this);
   gtk_widget_set_no_show_all(banner_, TRUE);
   gtk_box_pack_start(GTK_BOX(column), banner_, FALSE, FALSE, 0);
@@ -151,6 +184,8 @@ SettingsWindow::SettingsWindow(GtkApplication* application, const LoadedSpecs& s
 
   showProfile();
   gtk_widget_show_all(window_);
+  // The keyboard starts at the first field of the first page, the dog's name.
+  controls_.front()->focus();
 }
 
 SettingsWindow::~SettingsWindow() {
@@ -165,9 +200,16 @@ SettingsWindow::~SettingsWindow() {
 
 GtkWidget* SettingsWindow::page(SettingsPage page) {
   GtkWidget* grid = pageGrid();
-  int row = 0;
+  std::vector<FieldControl*> onPage;
+  std::vector<std::string_view> labels;
   for (const std::unique_ptr<FieldControl>& control : controls_) {
     if (control->field().page != page) continue;
+    onPage.push_back(control.get());
+    labels.push_back(control->field().label);
+  }
+  const std::vector<std::string> marked = withMnemonics(labels);
+  int row = 0;
+  for (FieldControl* control : onPage) {
     const SettingsField& field = control->field();
     for (const PlayableField& playable : kPlayable) {
       if (playable.key != field.key) continue;
@@ -184,7 +226,8 @@ GtkWidget* SettingsWindow::page(SettingsPage page) {
                        this);
       gtk_box_pack_start(GTK_BOX(control->widget()), play, FALSE, FALSE, 0);
     }
-    addRow(grid, row++, std::string(field.label).c_str(), control->widget());
+    addRow(grid, row, marked[static_cast<std::size_t>(row)], control->widget(), control->input());
+    ++row;
   }
   if (page == SettingsPage::dog) {
     GtkWidget* reset = gtk_button_new_with_label("Reset appearance");
@@ -198,10 +241,11 @@ GtkWidget* SettingsWindow::page(SettingsPage page) {
   return grid;
 }
 
-void SettingsWindow::addRow(GtkWidget* grid, int row, const char* label, GtkWidget* control) {
-  GtkWidget* name = gtk_label_new(label);
+void SettingsWindow::addRow(GtkWidget* grid, int row, const std::string& label, GtkWidget* control,
+                            GtkWidget* target) {
+  GtkWidget* name = gtk_label_new_with_mnemonic(label.c_str());
   gtk_label_set_xalign(GTK_LABEL(name), 1);
-  gtk_label_set_mnemonic_widget(GTK_LABEL(name), control);
+  gtk_label_set_mnemonic_widget(GTK_LABEL(name), target);
   gtk_grid_attach(GTK_GRID(grid), name, 0, row, 1, 1);
   gtk_grid_attach(GTK_GRID(grid), control, 1, row, 1, 1);
 }

@@ -36,7 +36,9 @@ class SettingsWindow {
 
  private:
   GtkWidget* page(SettingsPage page);
-  void addRow(GtkWidget* grid, int row, const char* label, GtkWidget* control);
+  // A row of `label` and `control`; the label's mnemonic moves the keyboard to `target`.
+  void addRow(GtkWidget* grid, int row, const std::string& label, GtkWidget* control,
+              GtkWidget* target);
   void onEdit(const SettingsField& field, const ControlValue& value);
   // Shows the editor's profile in every control and the preview, and its problem in the banner.
   void showProfile();
