@@ -30,6 +30,7 @@ helpers=()
 pet_pid=""
 cleanup() {
   [[ -n $pet_pid ]] && kill -KILL "$pet_pid" 2>/dev/null || true
+  [[ -n ${settings_pid:-} ]] && kill -KILL "$settings_pid" 2>/dev/null || true
   for ((i = ${#helpers[@]} - 1; i >= 0; i--)); do kill "${helpers[i]}" 2>/dev/null || true; done
   wait 2>/dev/null || true
   if [[ -n ${TAILWICK_E2E_KEEP:-} ]]; then echo "kept $root"; else rm -rf "$root"; fi
@@ -142,6 +143,28 @@ PY
 # and 100 above).
 dog_left() { echo $((X + 48)); }
 dog_top() { echo $((Y + 100)); }
+
+# The settings window: started with `tailwick-pet settings`, found by its title.
+settings_window() { xdotool search --onlyvisible --name '^Tailwick Settings$' 2>/dev/null | sed -n 1p; }
+settings_pid=""
+start_settings() {
+  "$pet" settings >"$root/settings.out" 2>&1 &
+  settings_pid=$!
+  wait_until "the settings window" eval '[[ -n $(settings_window) ]]'
+  settings=$(settings_window)
+  xdotool windowactivate --sync "$settings" 2>/dev/null || true
+  sleep 0.5
+}
+close_settings() {
+  xdotool windowactivate --sync "$settings" key alt+F4
+  local status=0
+  wait "$settings_pid" || status=$?
+  settings_pid=""
+  [[ $status == 0 ]] || fail "the settings window ended with status $status: $(cat "$root/settings.out")"
+}
+profile_has() { grep -q "$1" "$XDG_CONFIG_HOME/Tailwick/profile.json" 2>/dev/null; }
+# The dog's square of the last screenshot named $1, as its own image.
+dog_crop() { convert "$root/$1.png" -crop "128x128+$(dog_left)+$(dog_top)" +repage "$root/$1-dog.png"; }
 
 case $case in
 maps_on_top)
@@ -413,6 +436,74 @@ profile_change)
   want_x=$((feet_x < screen_width - 88 ? feet_x : screen_width - 88))
   [[ $((X + 48 + 88)) == "$want_x" && $((Y + 100 + 176)) == "$feet_y" ]] ||
     fail "the feet moved from $feet_x,$feet_y to $((X + 136)),$((Y + 276)), not to $want_x,$feet_y"
+  ;;
+
+settings_edit)
+  # The breed and the coat colour changed from the keyboard in the settings window: the profile is
+  # rewritten and the running pet's dog changes.
+  start_display
+  start_pet
+  geometry
+  shot before
+  start_settings
+  # Alt+B reaches the breed list: open it, take the next breed (the corgi after the shiba).
+  xdotool key alt+b
+  sleep 0.3
+  xdotool key space
+  sleep 0.5
+  xdotool key Down Return
+  # Fourteen fields on from the breed is the coat colour's text.
+  for _ in $(seq 14); do xdotool key Tab; done
+  xdotool type '#223344'
+  xdotool key Return
+  wait_until "the breed in the profile" profile_has '"breedID" : "corgi"'
+  wait_until "the coat colour in the profile" profile_has '"primaryCoatHex" : "#223344"'
+  dog_changed() {
+    shot after && dog_crop before && dog_crop after &&
+      (($(compare -metric AE "$root/before-dog.png" "$root/after-dog.png" null: 2>&1 || true) > 1000))
+  }
+  wait_until "the pet's dog to change" dog_changed
+  close_settings
+  ;;
+
+settings_bad_profile)
+  # A profile that does not read is shown, not overwritten, and moved aside only on the button.
+  start_display
+  bad='{"accessory": "Crown"}'
+  mkdir -p "$XDG_CONFIG_HOME/Tailwick"
+  printf '%s' "$bad" >"$XDG_CONFIG_HOME/Tailwick/profile.json"
+  start_settings
+  shot banner
+  xdotool key alt+b Down
+  sleep 1
+  [[ $(cat "$XDG_CONFIG_HOME/Tailwick/profile.json") == "$bad" ]] || fail "the bad profile was changed"
+  ls "$XDG_CONFIG_HOME/Tailwick" | grep -q invalid && fail "the bad profile was moved aside unasked"
+  xdotool key alt+f
+  wait_until "the bad profile moved aside" eval 'ls "$XDG_CONFIG_HOME/Tailwick" | grep -q "^profile.json.invalid-"'
+  [[ $(cat "$XDG_CONFIG_HOME"/Tailwick/profile.json.invalid-*) == "$bad" ]] ||
+    fail "the profile moved aside is not the bad one"
+  # Editable again: the next breed is saved.
+  xdotool key alt+b
+  sleep 0.3
+  xdotool key space
+  sleep 0.5
+  xdotool key Down Return
+  wait_until "the breed in the new profile" profile_has '"breedID" : "corgi"'
+  close_settings
+  ;;
+
+settings_single_window)
+  # On a session bus, a second request raises the open window instead of opening another.
+  start_display
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')
+  read -r address bus_pid <<<"$bus"
+  helpers+=("$bus_pid")
+  export DBUS_SESSION_BUS_ADDRESS=$address
+  start_settings
+  "$pet" settings >"$root/second.out" 2>&1 || fail "the second request failed: $(cat "$root/second.out")"
+  count=$(xdotool search --onlyvisible --name '^Tailwick Settings$' | wc -l)
+  [[ $count == 1 ]] || fail "$count settings windows"
+  close_settings
   ;;
 
 sigterm)

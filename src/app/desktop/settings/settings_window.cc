@@ -145,7 +145,6 @@ SettingsWindow::SettingsWindow(GtkApplication* application, const LoadedSpecs& s
   GtkWidget* start =
       gtk_info_bar_add_button(GTK_INFO_BAR(banner_), "Start _from defaults", kStartFromDefaults);
   g_signal_connect(start, "clicked", G_CALLBACK(onStartFromDefaults), this);
-  gtk_widget_set_no_show_all(banner_, TRUE);
   gtk_box_pack_start(GTK_BOX(column), banner_, FALSE, FALSE, 0);
 
   GtkWidget* body = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, kPreviewGap);
@@ -182,8 +181,8 @@ SettingsWindow::SettingsWindow(GtkApplication* application, const LoadedSpecs& s
   g_object_unref(file);
   if (monitor_) g_signal_connect(monitor_.get(), "changed", G_CALLBACK(onFileChanged), this);
 
-  showProfile();
   gtk_widget_show_all(window_);
+  showProfile();
   // The keyboard starts at the first field of the first page, the dog's name.
   controls_.front()->focus();
 }
@@ -266,8 +265,10 @@ void SettingsWindow::showProfile() {
   }
   preview_->show(profile);
   if (editor_.problem()) {
-    const std::string text = "The profile file does not read: " + *editor_.problem() +
-                             ". Nothing is saved until you start from the defaults; the file is "
+    const std::string& problem = *editor_.problem();
+    const std::string text = "The profile file does not read: " + problem +
+                             (problem.ends_with('.') ? "" : ".") +
+                             " Nothing is saved until you start from the defaults; the file is "
                              "moved aside first, not overwritten.";
     gtk_label_set_text(GTK_LABEL(bannerText_), text.c_str());
     gtk_widget_show_all(banner_);
