@@ -171,5 +171,25 @@ TEST(SettingsFields, ListChoicesWithTheirDisplayNames) {
   EXPECT_TRUE(values("name", "Rex").empty());
 }
 
+TEST(SettingsFields, GiveEachLabelOfAPageItsOwnKeyWhereALetterIsFree) {
+  EXPECT_EQ(
+      withMnemonics({"Name", "Breed", "Back saddle", "Belly", "Bb", "", "1 2"}),
+      (std::vector<std::string>{"_Name", "_Breed", "Back _saddle", "B_elly", "Bb", "", "1 2"}));
+  // Every label of every page: no letter twice on a page.
+  for (const SettingsPageRow& page : kSettingsPages) {
+    std::vector<std::string_view> labels;
+    for (const SettingsField& each : settingsFields()) {
+      if (each.page == page.page) labels.push_back(each.label);
+    }
+    std::set<char> keys;
+    for (const std::string& label : withMnemonics(labels)) {
+      const std::size_t mark = label.find('_');
+      if (mark == std::string::npos) continue;
+      EXPECT_TRUE(keys.insert(static_cast<char>(std::tolower(label[mark + 1]))).second)
+          << page.title << ": " << label;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tailwick::app

@@ -1,6 +1,8 @@
 #include "settings_fields.h"
 
 #include <algorithm>
+#include <cctype>
+#include <optional>
 
 #include "tailwick/profile/profile_options.h"
 
@@ -110,6 +112,35 @@ void addNamed(std::vector<Choice>& list, std::span<const Named> names) {
 }
 
 }  // namespace
+
+std::vector<std::string> withMnemonics(const std::vector<std::string_view>& labels) {
+  std::string taken;
+  std::vector<std::optional<std::size_t>> marks(labels.size());
+  const auto take = [&](std::size_t which, bool wordStartsOnly) {
+    const std::string_view label = labels[which];
+    for (std::size_t i = 0; i < label.size() && !marks[which]; ++i) {
+      const auto c = static_cast<unsigned char>(label[i]);
+      const bool wordStart = i == 0 || label[i - 1] == ' ';
+      const char letter = static_cast<char>(std::tolower(c));
+      if (!std::isalpha(c) || (wordStartsOnly && !wordStart) ||
+          taken.find(letter) != std::string::npos) {
+        continue;
+      }
+      taken += letter;
+      marks[which] = i;
+    }
+  };
+  for (std::size_t i = 0; i < labels.size(); ++i) take(i, true);
+  for (std::size_t i = 0; i < labels.size(); ++i) take(i, false);
+  std::vector<std::string> marked;
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    const std::string_view label = labels[i];
+    marked.push_back(marks[i] ? std::string(label.substr(0, *marks[i])) + "_" +
+                                    std::string(label.substr(*marks[i]))
+                              : std::string(label));
+  }
+  return marked;
+}
 
 std::span<const SettingsField> settingsFields() { return kFields; }
 

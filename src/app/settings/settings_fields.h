@@ -86,4 +86,9 @@ struct Choice {
 std::vector<Choice> choicesFor(const SettingsField& field, std::span<const BreedPreset> breeds,
                                std::string_view current);
 
+// A page's labels with an underscore before a letter no other label of the page has, so Alt and
+// that letter reaches the field from the keyboard: the first letter of a word where one is free
+// (in the page's order), else any free letter; a label left without one stays as it is.
+std::vector<std::string> withMnemonics(const std::vector<std::string_view>& labels);
+
 }  // namespace tailwick::app

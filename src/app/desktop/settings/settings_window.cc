@@ -68,38 +68,6 @@ GObjectPtr<GdkPixbuf> thumbnail(const ChibiDogRenderer& renderer, const BreedPre
       gdk_pixbuf_get_from_surface(small.get(), 0, 0, kThumbnailSide, kThumbnailSide));
 }
 
-// The page's labels with an underscore before a letter no other label of the page has, so Alt
-// and that letter reaches the field from the keyboard: the first letter of a word where one is
-// free (in the page's order), else any free letter; a label left without one stays as it is.
-std::vector<std::string> withMnemonics(const std::vector<std::string_view>& labels) {
-  std::string taken;
-  std::vector<std::optional<std::size_t>> marks(labels.size());
-  const auto take = [&](std::size_t which, bool wordStartsOnly) {
-    const std::string_view label = labels[which];
-    for (std::size_t i = 0; i < label.size() && !marks[which]; ++i) {
-      const auto c = static_cast<unsigned char>(label[i]);
-      const bool wordStart = i == 0 || label[i - 1] == ' ';
-      const char letter = static_cast<char>(std::tolower(c));
-      if (!std::isalpha(c) || (wordStartsOnly && !wordStart) ||
-          taken.find(letter) != std::string::npos) {
-        continue;
-      }
-      taken += letter;
-      marks[which] = i;
-    }
-  };
-  for (std::size_t i = 0; i < labels.size(); ++i) take(i, true);
-  for (std::size_t i = 0; i < labels.size(); ++i) take(i, false);
-  std::vector<std::string> marked;
-  for (std::size_t i = 0; i < labels.size(); ++i) {
-    const std::string_view label = labels[i];
-    marked.push_back(marks[i] ? std::string(label.substr(0, *marks[i])) + "_" +
-                                    std::string(label.substr(*marks[i]))
-                              : std::string(label));
-  }
-  return marked;
-}
-
 GtkWidget* pageGrid() {
   GtkWidget* grid = gtk_grid_new();
   gtk_grid_set_row_spacing(GTK_GRID(grid), kRowGap);
