@@ -493,17 +493,28 @@ settings_bad_profile)
   ;;
 
 settings_single_window)
-  # On a session bus, a second request raises the open window instead of opening another.
+  # Settings… in the dog's menu opens the window; on a session bus a second request raises it
+  # instead of opening another.
   start_display
   bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')
   read -r address bus_pid <<<"$bus"
   helpers+=("$bus_pid")
   export DBUS_SESSION_BUS_ADDRESS=$address
-  start_settings
-  "$pet" settings >"$root/second.out" 2>&1 || fail "the second request failed: $(cat "$root/second.out")"
+  start_pet
+  geometry
+  xdotool mousemove $(($(dog_left) + 64)) $(($(dog_top) + 80)) click 3
+  sleep 1
+  # The seventh item: Settings…
+  xdotool key Down Down Down Down Down Down Down Return
+  wait_until "the settings window" eval '[[ -n $(settings_window) ]]'
+  settings=$(settings_window)
+  timeout "$limit" "$pet" settings >"$root/second.out" 2>&1 ||
+    fail "the second request did not hand over to the open window: $(cat "$root/second.out")"
   count=$(xdotool search --onlyvisible --name '^Tailwick Settings$' | wc -l)
   [[ $count == 1 ]] || fail "$count settings windows"
-  close_settings
+  xdotool windowactivate --sync "$settings" key alt+F4
+  wait_until "the settings window to close" eval '[[ -z $(settings_window) ]]'
+  stop_pet
   ;;
 
 sigterm)
