@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "desktop/table_cell.h"
 #include "tailwick/text/unicode_text.h"
 
 namespace tailwick::app {
@@ -13,19 +14,6 @@ namespace {
 constexpr int kRowGap = 6;
 constexpr int kColumnGap = 18;
 constexpr const char* kHeadings[] = {"Tool", "Detected", "Hooks", ""};
-
-GtkWidget* cell(const std::string& text, bool heading) {
-  GtkWidget* label = gtk_label_new(nullptr);
-  if (heading) {
-    gchar* markup = g_markup_printf_escaped("<b>%s</b>", text.c_str());
-    gtk_label_set_markup(GTK_LABEL(label), markup);
-    g_free(markup);
-  } else {
-    gtk_label_set_text(GTK_LABEL(label), text.c_str());
-  }
-  gtk_label_set_xalign(GTK_LABEL(label), 0);
-  return label;
-}
 
 }  // namespace
 
@@ -39,7 +27,7 @@ AgentsTable::AgentsTable() : cli_(thisCLI()) {
   gtk_label_set_selectable(GTK_LABEL(said_), TRUE);
   gtk_label_set_line_wrap(GTK_LABEL(said_), TRUE);
   gtk_box_pack_start(GTK_BOX(box_), grid_, FALSE, FALSE, 0);
-  gtk_box_pack_start(GTK_BOX(box_), cell(cliLine(cli_), false), FALSE, FALSE, 0);
+  gtk_box_pack_start(GTK_BOX(box_), tableCell(cliLine(cli_), false), FALSE, FALSE, 0);
   gtk_box_pack_start(GTK_BOX(box_), said_, FALSE, FALSE, 0);
   refresh();
 }
@@ -58,13 +46,13 @@ void AgentsTable::refresh() {
   g_list_free(children);
   buttons_.clear();
   for (int column = 0; column < 4; ++column) {
-    gtk_grid_attach(GTK_GRID(grid_), cell(kHeadings[column], true), column, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid_), tableCell(kHeadings[column], true), column, 0, 1, 1);
   }
   int row = 1;
   for (const HookStatusRow& status : hookStatusRows(cli_.path.string())) {
-    gtk_grid_attach(GTK_GRID(grid_), cell(status.tool, false), 0, row, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid_), cell(status.detected, false), 1, row, 1, 1);
-    gtk_grid_attach(GTK_GRID(grid_), cell(status.hooks, false), 2, row, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid_), tableCell(status.tool, false), 0, row, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid_), tableCell(status.detected, false), 1, row, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid_), tableCell(status.hooks, false), 2, row, 1, 1);
     const bool installed = status.hooks != "not installed";
     GtkWidget* button = gtk_button_new_with_label(installed ? "Remove" : "Install");
     gtk_widget_set_sensitive(button, cli_.found && !running_);
