@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "desktop/window_picture.h"
 
@@ -82,19 +83,11 @@ SettingsWindow::SettingsWindow(GtkApplication* application, const LoadedSpecs& s
                                std::filesystem::path profilePath, std::function<void()> closed)
     : specs_(specs), editor_(std::move(profilePath)), closed_(std::move(closed)) {
   const ChibiDogRenderer renderer;
-  std::vector<GdkPixbuf*> pictures;
   for (const BreedPreset& breed : specs_.breeds) {
     thumbnails_.push_back(thumbnail(renderer, breed));
-    pictures.push_back(thumbnails_.back().get());
-  }
-  const auto edited = [this](const SettingsField& field, const ControlValue& value) {
-    onEdit(field, value);
-  };
-  for (const SettingsField& field : settingsFields()) {
-    controls_.push_back(std::make_unique<FieldControl>(field, specs_.breeds, pictures, edited));
+    pictures_.push_back(thumbnails_.back().get());
   }
   preview_ = std::make_unique<PreviewArea>(specs_);
-  agents_ = std::make_unique<AgentsTable>();
 
   window_ = gtk_application_window_new(application);
   gtk_window_set_title(GTK_WINDOW(window_), kTitle);
@@ -118,17 +111,19 @@ SettingsWindow::SettingsWindow(GtkApplication* application, const LoadedSpecs& s
   GtkWidget* body = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, kPreviewGap);
   gtk_container_set_border_width(GTK_CONTAINER(body), kBorder);
   gtk_box_pack_start(GTK_BOX(body), preview_->widget(), FALSE, FALSE, 0);
-  GtkWidget* stack = gtk_stack_new();
+  GtkWidget* stack = stack_ = gtk_stack_new();
   GtkWidget* switcher = gtk_stack_switcher_new();
   gtk_stack_switcher_set_stack(GTK_STACK_SWITCHER(switcher), GTK_STACK(stack));
-  for (const SettingsPageRow& row : kSettingsPages) {
-    GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
-    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
+  for (std::size_t i = 0; i < std::size(kSettingsPages); ++i) {
+    pageHolders_[i] = gtk_scrolled_window_new(nullptr, nullptr);
+    gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(pageHolders_[i]), GTK_POLICY_NEVER,
                                    GTK_POLICY_AUTOMATIC);
-    gtk_container_add(GTK_CONTAINER(scrolled), page(row.page));
-    const std::string title(row.title);
-    gtk_stack_add_titled(GTK_STACK(stack), scrolled, title.c_str(), title.c_str());
+    const std::string title(kSettingsPages[i].title);
+    gtk_stack_add_titled(GTK_STACK(stack), pageHolders_[i], title.c_str(), title.c_str());
   }
+  // The first page now, each other one when it is first shown: the window opens sooner.
+  buildPage(0);
+  g_signal_connect(stack, "notify::visible-child", G_CALLBACK(onPageShown), this);
   GtkWidget* pages = gtk_box_new(GTK_ORIENTATION_VERTICAL, kRowGap);
   gtk_widget_set_halign(switcher, GTK_ALIGN_START);
   gtk_box_pack_start(GTK_BOX(pages), switcher, FALSE, FALSE, 0);
@@ -156,23 +151,49 @@ SettingsWindow::SettingsWindow(GtkApplication* application, const LoadedSpecs& s
 }
 
 SettingsWindow::~SettingsWindow() {
+  detach();
+  if (window_) gtk_widget_destroy(std::exchange(window_, nullptr));
+}
+
+void SettingsWindow::detach() {
   if (saveTimer_) g_source_remove(saveTimer_);
+  saveTimer_ = 0;
   if (monitor_) g_signal_handlers_disconnect_by_data(monitor_.get(), this);
-  if (window_) {
-    g_signal_handlers_disconnect_by_data(window_, this);
-    gtk_widget_destroy(window_);
-  }
+  if (stack_) g_signal_handlers_disconnect_by_data(stack_, this);
+  if (window_) g_signal_handlers_disconnect_by_data(window_, this);
+  stack_ = nullptr;
   [[maybe_unused]] const Status saved = editor_.saveNow();
+}
+
+void SettingsWindow::buildPage(std::size_t index) {
+  if (pageBuilt_[index]) return;
+  pageBuilt_[index] = true;
+  gtk_container_add(GTK_CONTAINER(pageHolders_[index]), page(kSettingsPages[index].page));
+  gtk_widget_show_all(pageHolders_[index]);
+}
+
+void SettingsWindow::onPageShown(GObject* stack, GParamSpec*, gpointer data) {
+  auto* self = static_cast<SettingsWindow*>(data);
+  GtkWidget* shown = gtk_stack_get_visible_child(GTK_STACK(stack));
+  for (std::size_t i = 0; i < self->pageHolders_.size(); ++i) {
+    if (self->pageHolders_[i] != shown || self->pageBuilt_[i]) continue;
+    self->buildPage(i);
+    self->showProfile();
+  }
 }
 
 GtkWidget* SettingsWindow::page(SettingsPage page) {
   GtkWidget* grid = pageGrid();
+  const auto edited = [this](const SettingsField& field, const ControlValue& value) {
+    onEdit(field, value);
+  };
   std::vector<FieldControl*> onPage;
   std::vector<std::string_view> labels;
-  for (const std::unique_ptr<FieldControl>& control : controls_) {
-    if (control->field().page != page) continue;
-    onPage.push_back(control.get());
-    labels.push_back(control->field().label);
+  for (const SettingsField& field : settingsFields()) {
+    if (field.page != page) continue;
+    controls_.push_back(std::make_unique<FieldControl>(field, specs_.breeds, pictures_, edited));
+    onPage.push_back(controls_.back().get());
+    labels.push_back(field.label);
   }
   const std::vector<std::string> marked = withMnemonics(labels);
   int row = 0;
@@ -203,6 +224,7 @@ GtkWidget* SettingsWindow::page(SettingsPage page) {
     gtk_grid_attach(GTK_GRID(grid), reset, 1, row++, 1, 1);
   }
   if (page == SettingsPage::agents) {
+    agents_ = std::make_unique<AgentsTable>();
     gtk_grid_attach(GTK_GRID(grid), agents_->widget(), 0, row++, 2, 1);
   }
   return grid;
@@ -309,9 +331,7 @@ void SettingsWindow::onResetAppearance(GtkButton*, gpointer data) {
 void SettingsWindow::onDestroy(GtkWidget*, gpointer data) {
   auto* self = static_cast<SettingsWindow*>(data);
   self->window_ = nullptr;
-  if (self->saveTimer_) g_source_remove(self->saveTimer_);
-  self->saveTimer_ = 0;
-  [[maybe_unused]] const Status saved = self->editor_.saveNow();
+  self->detach();
   if (self->closed_) self->closed_();
 }
 

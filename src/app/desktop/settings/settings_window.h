@@ -9,6 +9,7 @@
 
 #include <gtk/gtk.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,7 +36,10 @@ class SettingsWindow {
   void present() { gtk_window_present(GTK_WINDOW(window_)); }
 
  private:
+  // Builds the page's rows (and their controls) into its holder, once.
+  void buildPage(std::size_t index);
   GtkWidget* page(SettingsPage page);
+  static void onPageShown(GObject* stack, GParamSpec*, gpointer self);
   // A row of `label` and `control`; the label's mnemonic moves the keyboard to `target`.
   void addRow(GtkWidget* grid, int row, const std::string& label, GtkWidget* control,
               GtkWidget* target);
@@ -49,17 +53,24 @@ class SettingsWindow {
   static void onStartFromDefaults(GtkButton*, gpointer self);
   static void onResetAppearance(GtkButton*, gpointer self);
   static void onDestroy(GtkWidget*, gpointer self);
+  // Stops every callback into this object (timer, file monitor, page switch) and saves what
+  // waits, before the widgets go.
+  void detach();
 
   const LoadedSpecs& specs_;
   SettingsEditor editor_;
   std::function<void()> closed_;
   std::vector<GObjectPtr<GdkPixbuf>> thumbnails_;
+  std::vector<GdkPixbuf*> pictures_;  // the thumbnails, in the breeds' order
   std::vector<std::unique_ptr<FieldControl>> controls_;
   std::unique_ptr<PreviewArea> preview_;
   std::unique_ptr<AgentsTable> agents_;
   SoundPlayer sounds_;
   GObjectPtr<GFileMonitor> monitor_;
+  std::array<GtkWidget*, std::size(kSettingsPages)> pageHolders_{};
+  std::array<bool, std::size(kSettingsPages)> pageBuilt_{};
   GtkWidget* window_ = nullptr;
+  GtkWidget* stack_ = nullptr;
   GtkWidget* banner_ = nullptr;
   GtkWidget* bannerText_ = nullptr;
   GtkWidget* said_ = nullptr;
