@@ -17,9 +17,8 @@ struct SettingsApp {
 void onActivate(GtkApplication* application, gpointer data) {
   auto* app = static_cast<SettingsApp*>(data);
   if (!app->window) {
-    // Closing the window ends the application, which holds it until then.
-    app->window =
-        std::make_unique<SettingsWindow>(application, app->specs, app->profilePath, [] {});
+    // Closing the window ends the application.
+    app->window = std::make_unique<SettingsWindow>(application, app->specs, app->profilePath);
   }
   app->window->present();
 }

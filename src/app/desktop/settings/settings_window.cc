@@ -80,8 +80,8 @@ GtkWidget* pageGrid() {
 }  // namespace
 
 SettingsWindow::SettingsWindow(GtkApplication* application, const LoadedSpecs& specs,
-                               std::filesystem::path profilePath, std::function<void()> closed)
-    : specs_(specs), editor_(std::move(profilePath)), closed_(std::move(closed)) {
+                               std::filesystem::path profilePath)
+    : specs_(specs), editor_(std::move(profilePath)) {
   const ChibiDogRenderer renderer;
   for (const BreedPreset& breed : specs_.breeds) {
     thumbnails_.push_back(thumbnail(renderer, breed));
@@ -332,7 +332,6 @@ void SettingsWindow::onDestroy(GtkWidget*, gpointer data) {
   auto* self = static_cast<SettingsWindow*>(data);
   self->window_ = nullptr;
   self->detach();
-  if (self->closed_) self->closed_();
 }
 
 }  // namespace tailwick::app

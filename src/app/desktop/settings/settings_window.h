@@ -10,7 +10,6 @@
 #include <gtk/gtk.h>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,15 +24,17 @@ namespace tailwick::app {
 
 class SettingsWindow {
  public:
-  // `closed` is called once the user closed the window.
+  // The window belongs to `application`, which ends when the user closes it.
   SettingsWindow(GtkApplication* application, const LoadedSpecs& specs,
-                 std::filesystem::path profilePath, std::function<void()> closed);
+                 std::filesystem::path profilePath);
   ~SettingsWindow();
   SettingsWindow(const SettingsWindow&) = delete;
   SettingsWindow& operator=(const SettingsWindow&) = delete;
 
-  GtkWindow* window() const { return GTK_WINDOW(window_); }
-  void present() { gtk_window_present(GTK_WINDOW(window_)); }
+  // Brings the window to the front, while it is open.
+  void present() {
+    if (window_) gtk_window_present(GTK_WINDOW(window_));
+  }
 
  private:
   // Builds the page's rows (and their controls) into its holder, once.
@@ -59,7 +60,6 @@ class SettingsWindow {
 
   const LoadedSpecs& specs_;
   SettingsEditor editor_;
-  std::function<void()> closed_;
   std::vector<GObjectPtr<GdkPixbuf>> thumbnails_;
   std::vector<GdkPixbuf*> pictures_;  // the thumbnails, in the breeds' order
   std::vector<std::unique_ptr<FieldControl>> controls_;
