@@ -13,9 +13,9 @@ constexpr int kSliderWidth = 220;
 constexpr int kHexCharacters = 10;
 constexpr int kThumbnailColumn = 1;
 constexpr int kLabelColumn = 0;
-// The gap between a colour button and its "Breed colour" button.
+// The gap between a colour button and its "Breed colours" button.
 constexpr int kColourGap = 6;
-constexpr const char* kBreedColourLabel = "Breed colour";
+constexpr const char* kBreedColourLabel = "Breed colours";
 
 std::uint8_t channel(double fraction) {
   return static_cast<std::uint8_t>(std::lround(std::clamp(fraction, 0.0, 1.0) * 255));

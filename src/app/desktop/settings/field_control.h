@@ -1,6 +1,6 @@
 // One field's control in the settings window, made from its row of the settings table: an entry,
 // a switch, a list, a spin button, a slider, or a colour button with its hex text (to type or
-// paste, taken on Enter or on leaving it) and a "Breed colour" button beside it. show() sets it
+// paste, taken on Enter or on leaving it) and a "Breed colours" button beside it. show() sets it
 // from a profile without reporting that back as an edit; what the user changes goes to the
 // `changed` callback.
 //
