@@ -17,7 +17,16 @@ mkdir -p "$HOME"
 socket=$XDG_DATA_HOME/Tailwick/tailwick.sock
 server=tw-e2e-$$
 cleanup() {
+  # The pets the panes started, found before the server goes: a pet saves its state as it leaves
+  # on the hang-up, so its folders are removed only once it is gone.
+  local pets
+  pets=$(tmux -L "$server" list-panes -a -F '#{pane_pid}' 2>/dev/null |
+    xargs -r -n 1 pgrep -f tailwick-pet -P 2>/dev/null || true)
   tmux -L "$server" kill-server 2>/dev/null || true
+  for pid in $pets; do
+    for ((tick = 0; tick < 100; tick++)); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+  done
   rm -rf "$root"
 }
 trap cleanup EXIT
