@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "desktop/pet_menu.h"
+#include "desktop/pet_menu_model.h"
 #include "desktop/picture_shapes.h"
 #include "desktop/pup_card_export.h"
-#include "desktop/settings/settings_app.h"
 #include "desktop/silhouette.h"
 #include "desktop/window_picture.h"
 #include "desktop/window_position_file.h"
@@ -47,15 +47,6 @@ std::filesystem::path picturesFolder() {
   return platform::homeDirectory() / "Pictures";
 }
 
-// A message box that goes when its button is pressed.
-void tellUser(const std::string& text, GtkMessageType type) {
-  GtkWidget* dialog = gtk_message_dialog_new(nullptr, GTK_DIALOG_DESTROY_WITH_PARENT, type,
-                                             GTK_BUTTONS_OK, "%s", text.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), "Tailwick");
-  g_signal_connect(dialog, "response", G_CALLBACK(gtk_widget_destroy), nullptr);
-  gtk_widget_show(dialog);
-}
-
 }  // namespace
 
 WindowLayout DesktopPet::currentLayout() const {
@@ -66,7 +57,11 @@ WindowLayout DesktopPet::currentLayout() const {
 
 DesktopPet::DesktopPet(EventManager& events, PetRuntime& runtime, ProcessSignals& signals,
                        DesktopOptions options)
-    : events_(events), runtime_(runtime), signals_(signals), options_(std::move(options)) {
+    : events_(events),
+      runtime_(runtime),
+      signals_(signals),
+      options_(std::move(options)),
+      menu_(runtime, {[this] { savePupCard(); }, [this] { quit(); }}) {
   const WindowLayout layout = currentLayout();
 
   // Where the dog was left, else the bottom right corner of the main monitor's work area.
@@ -414,30 +409,7 @@ void DesktopPet::savePosition() {
 }
 
 void DesktopPet::openMenu(const GdkEventButton& event) {
-  const DateTime now = wallClock();
-  PetMenuActions actions;
-  actions.pet = [this] { runtime_.pet(); };
-  actions.fetch = [this] { runtime_.fetch(); };
-  actions.stretch = [this] { runtime_.stretchBreak(); };
-  actions.water = [this] { runtime_.logWaterCup(wallClock()); };
-  actions.toggleFocus = [this] { runtime_.toggleFocus(); };
-  actions.completeReminder = [this](const Uuid& id) { runtime_.completeReminder(id, wallClock()); };
-  actions.snoozeReminder = [this](const Uuid& id) {
-    runtime_.snoozeReminder(id, kMenuSnoozeMinutes, wallClock());
-  };
-  actions.savePupCard = [this] { savePupCard(); };
-  actions.settings = [] {
-    if (Status started = startSettingsProcess(); !started.ok()) {
-      tellUser(started.description(), GTK_MESSAGE_ERROR);
-    }
-  };
-  actions.hookStatus = [this] { hookStatus_.open(); };
-  actions.quit = [this] { quit(); };
-  actions.acknowledge = [this] { runtime_.acknowledge(); };
-  popUpMenu(petMenuEntries(runtime_.focusSnapshot(), runtime_.dueReminders(now),
-                           runtime_.machine().nudgeShown(), runtime_.agentSessions(), Clock::now(),
-                           actions),
-            reinterpret_cast<const GdkEvent*>(&event));
+  popUpMenu(menu_.entries(), reinterpret_cast<const GdkEvent*>(&event));
 }
 
 void DesktopPet::savePupCard() {

@@ -21,7 +21,7 @@
 #include "desktop/desktop_geometry.h"
 #include "desktop/glib_event_source.h"
 #include "desktop/global_input.h"
-#include "desktop/hook_status_window.h"
+#include "desktop/pet_menu_model.h"
 #include "desktop/pet_window.h"
 #include "desktop/pointer_watch.h"
 #include "desktop/sound_player.h"
@@ -108,7 +108,7 @@ class DesktopPet {
   std::unique_ptr<GlobalInput> globalInput_;
   std::string typingNote_;
   SoundPlayer sound_;
-  HookStatusWindow hookStatus_;
+  PetMenuModel menu_;
   std::unique_ptr<FDWatcher> signalWatcher_;
   std::unique_ptr<GLibEventSource> source_;
   std::function<void(Clock::time_point)> frameListener_;

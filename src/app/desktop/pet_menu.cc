@@ -112,6 +112,21 @@ std::vector<MenuEntry> agentMenuEntries(const std::vector<AgentSession>& session
   return entries;
 }
 
+std::vector<MenuEntry> dueReminderMenuEntries(const std::vector<ReminderItem>& dueReminders,
+                                              const PetMenuActions& actions) {
+  std::vector<MenuEntry> entries;
+  for (const ReminderItem& reminder : dueReminders) {
+    const Uuid id = reminder.id;
+    entries.push_back({"Due: " + reminder.title,
+                       nullptr,
+                       {{"Mark done", [done = actions.completeReminder, id] { done(id); }, {}},
+                        {"Snooze " + std::to_string(kMenuSnoozeMinutes) + " minutes",
+                         [snooze = actions.snoozeReminder, id] { snooze(id); },
+                         {}}}});
+  }
+  return entries;
+}
+
 std::vector<MenuEntry> petMenuEntries(const FocusSnapshot& focus,
                                       const std::vector<ReminderItem>& dueReminders,
                                       std::optional<Nudge> nudgeShown,
@@ -138,14 +153,8 @@ std::vector<MenuEntry> petMenuEntries(const FocusSnapshot& focus,
                                 });
   for (MenuEntry& entry : agentMenuEntries(agents, now)) entries.push_back(std::move(entry));
   if (!dueReminders.empty()) entries.push_back({});
-  for (const ReminderItem& reminder : dueReminders) {
-    const Uuid id = reminder.id;
-    entries.push_back({"Due: " + reminder.title,
-                       nullptr,
-                       {{"Mark done", [done = actions.completeReminder, id] { done(id); }, {}},
-                        {"Snooze " + std::to_string(kMenuSnoozeMinutes) + " minutes",
-                         [snooze = actions.snoozeReminder, id] { snooze(id); },
-                         {}}}});
+  for (MenuEntry& entry : dueReminderMenuEntries(dueReminders, actions)) {
+    entries.push_back(std::move(entry));
   }
   entries.push_back({});
   entries.push_back({"Save pup card", actions.savePupCard, {}});

@@ -59,6 +59,10 @@ std::string agentSessionLabel(const AgentSession& session, Clock::time_point now
 std::vector<MenuEntry> agentMenuEntries(const std::vector<AgentSession>& sessions,
                                         Clock::time_point now);
 
+// An entry for each reminder due, "Due: <title>", opening "Mark done" and "Snooze 10 minutes".
+std::vector<MenuEntry> dueReminderMenuEntries(const std::vector<ReminderItem>& dueReminders,
+                                              const PetMenuActions& actions);
+
 // `agents`: the live agent sessions, most urgent first, shown as they stand at `now`.
 std::vector<MenuEntry> petMenuEntries(const FocusSnapshot& focus,
                                       const std::vector<ReminderItem>& dueReminders,
