@@ -166,6 +166,34 @@ profile_has() { grep -q "$1" "$XDG_CONFIG_HOME/Tailwick/profile.json" 2>/dev/nul
 # The dog's square of the last screenshot named $1, as its own image.
 dog_crop() { convert "$root/$1.png" -crop "128x128+$(dog_left)+$(dog_top)" +repage "$root/$1-dog.png"; }
 
+# drag_dog DX DY: presses on the dog's body, moves the pointer by DX, DY in steps and lets go.
+drag_dog() {
+  geometry
+  local fromx=$(($(dog_left) + 64)) fromy=$(($(dog_top) + 80)) steps=10
+  xdotool mousemove "$fromx" "$fromy" mousedown 1
+  for step in $(seq 1 $steps); do
+    xdotool mousemove $((fromx + $1 * step / steps)) $((fromy + $2 * step / steps))
+    sleep 0.05
+  done
+  xdotool mouseup 1
+}
+# at_origin X Y: the pet's window has its top left corner there.
+at_origin() { geometry && [[ $X == "$1" && $Y == "$2" ]]; }
+# A panel across the bottom 100 pixels: the root window's work area (on every workspace) ends
+# above it.
+panel_height=100
+work_bottom=$((screen_height - panel_height))
+set_bottom_panel() {
+  local desktops area="" n
+  desktops=$(xprop -root _NET_WORKAREA | tr ',' '\n' | wc -l)
+  for ((n = 0; n < desktops / 4; n++)); do
+    area+="${area:+, }0, 0, $screen_width, $work_bottom"
+  done
+  xprop -root -format _NET_WORKAREA 32c -set _NET_WORKAREA "$area"
+}
+# Pixels of the dog (neither the desktop's colour nor black) in a rectangle of the last shot $1.
+dog_pixels() { probe "$1" "count($2, lambda c: c != bg and c != '000000')" || true; }
+
 case $case in
 maps_on_top)
   start_display
@@ -515,6 +543,102 @@ settings_single_window)
   xdotool windowactivate --sync "$settings" key alt+F4
   wait_until "the settings window to close" eval '[[ -z $(settings_window) ]]'
   stop_pet
+  ;;
+
+snap)
+  # A drop near an edge lands flush against it; beyond the distance, or with snapping off, the dog
+  # stays where it was dropped.
+  start_display
+  start_pet
+  geometry
+  # The dog's square 20 points from the left edge: within 24 of it.
+  drag_dog $((20 - $(dog_left))) $((300 - Y))
+  wait_until "the dog flush at the left edge" at_origin -48 300
+  # 30 points from the left: beyond.
+  drag_dog 30 0
+  wait_until "the dog dropped 30 points from the edge" at_origin -18 300
+  # Near the bottom left corner: both axes.
+  drag_dog -10 $((screen_height - 250 - 300 - 15))
+  wait_until "the dog in the corner" at_origin -48 $((screen_height - 250))
+  "$pet" profile set snapToEdges=false >/dev/null
+  sleep 1
+  drag_dog 20 -15
+  wait_until "the dog where it was dropped" at_origin -28 $((screen_height - 250 - 15))
+  ;;
+
+peek_bottom | peek_left | peek_right)
+  # The dog peeks from behind the work area's edge, its head showing; the pointer coming near and
+  # an agent's question bring it out; a few seconds after, it slides back.
+  edge=${case#peek_}
+  start_display
+  set_bottom_panel
+  "$pet" profile set peekMode="$edge" enableSound=false >/dev/null
+  start_pet
+  home_x=-48 home_y=$((work_bottom - 250))
+  case $edge in
+  bottom)
+    home_x=$((screen_width - 16 - 176))
+    hidden_x=$home_x hidden_y=$((work_bottom - 72 - 100))
+    ;;
+  left) hidden_x=$((51 - 176)) hidden_y=$home_y ;;
+  right)
+    home_x=$((screen_width - 176))
+    hidden_x=$((screen_width - 51 - 48)) hidden_y=$home_y
+    ;;
+  esac
+  wait_until "the dog to peek from the $edge" at_origin "$hidden_x" "$hidden_y"
+  shot peeking
+  shown="$((hidden_x + 48)), $((hidden_y + 100)), 128, 128"
+  # Only the head shows: at the bottom 72 of the 128 rows, at a side 51 of the 128 columns;
+  # nothing of the dog over the panel or beyond the screen.
+  drawn=$(dog_pixels peeking "$shown")
+  least=1500
+  [[ $edge == bottom ]] || least=800
+  ((drawn > least)) || fail "only $drawn pixels of the peeking dog show"
+  over_panel=$(dog_pixels peeking "0, $work_bottom, $screen_width, $panel_height")
+  ((over_panel == 0)) || fail "$over_panel pixels of the dog cover the panel"
+  case $edge in
+  bottom) near_x=$((hidden_x + 112)) near_y=$((work_bottom - 90)) ;;
+  left) near_x=70 near_y=$((hidden_y + 160)) ;;
+  right) near_x=$((screen_width - 70)) near_y=$((hidden_y + 160)) ;;
+  esac
+  # xdotool's absolute moves are warps, which no device reports; the nudge after each is the
+  # motion a hand on the mouse makes.
+  xdotool mousemove "$near_x" "$near_y" mousemove_relative 1 1
+  wait_until "the dog out for the pointer" at_origin "$home_x" "$home_y"
+  xdotool mousemove 400 200 mousemove_relative 1 1
+  wait_until "the dog back behind the $edge edge" at_origin "$hidden_x" "$hidden_y"
+  "$cli" notify needs_input --message "Allow Bash?" --source claude-code --session A --ttl 6
+  wait_until "the dog out for the question" at_origin "$home_x" "$home_y"
+  sleep 2
+  at_origin "$home_x" "$home_y" || fail "the dog went back while the agent still asked"
+  wait_until "the dog back once the question went" at_origin "$hidden_x" "$hidden_y"
+  ;;
+
+above_fullscreen)
+  # Floating, the dog stays below a full-screen window the window manager puts on top; above
+  # full screen, it stays over it, however it came.
+  start_display
+  "$pet" profile set overlayLevel=floating >/dev/null
+  start_pet
+  geometry
+  spot="$(($(dog_left) + 64)), $(($(dog_top) + 80))"
+  "$backdrop" c03030 fullscreen >"$root/fullscreen.log" 2>&1 &
+  helpers+=($!)
+  wait_until "the full-screen window" grep -q mapped "$root/fullscreen.log"
+  covered() { shot screen && probe screen "px($spot) == 'c03030'" >/dev/null; }
+  wait_until "the full-screen window over the floating dog" covered
+  "$pet" profile set overlayLevel=aboveFullscreen >/dev/null
+  on_top() { shot screen && probe screen "px($spot) != 'c03030'" >/dev/null; }
+  wait_until "the dog over the full-screen window" on_top
+  # Mapped anew over the dog, a full-screen window still goes below it.
+  "$backdrop" 30a030 fullscreen >"$root/second.log" 2>&1 &
+  helpers+=($!)
+  wait_until "the second full-screen window" grep -q mapped "$root/second.log"
+  sleep 1
+  wait_until "the dog over the second full-screen window" on_top
+  geometry
+  [[ "$(($(dog_left) + 64)), $(($(dog_top) + 80))" == "$spot" ]] || fail "the dog moved to $X,$Y"
   ;;
 
 sigterm)

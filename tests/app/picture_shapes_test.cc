@@ -207,8 +207,8 @@ TEST(ShapePicture, GivesWhatTheSeparateWalksGiveOnAWindowPicture) {
     content.springY = -2;
     content.bubble = BubbleText{"Build passed, all tests green", ""};
     content.name = "Mochi";
-    const CairoSurface picture =
-        composePicture({windowLayout(128, true), scale, {0, 0}, std::nullopt}, content);
+    const CairoSurface picture = composePicture(
+        {windowLayout(128, true), scale, {0, 0}, std::nullopt, std::nullopt}, content);
     ASSERT_TRUE(picture);
     expectSameAsSeparateWalks(picture.get(), scale);
   }

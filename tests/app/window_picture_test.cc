@@ -16,7 +16,7 @@ namespace tailwick::app {
 namespace {
 
 PictureSetting setting(int scale = 1) {
-  return {windowLayout(128, true), scale, {0, 0}, std::nullopt};
+  return {windowLayout(128, true), scale, {0, 0}, std::nullopt, std::nullopt};
 }
 
 // A picture's pixels as cairo keeps them: premultiplied ARGB32 words.
@@ -167,6 +167,40 @@ TEST(ComposePicture, ASpareIsClearedOfEverythingItShowedBefore) {
     }
     EXPECT_EQ(outside, 0);
     spare = std::move(reused);
+  }
+}
+
+// A dog peeking from behind the bottom of its work area: the rows below the edge stay blank, at
+// every scale, and what is above it is drawn as without the clip.
+TEST(ComposePicture, NothingShowsOutsideTheClip) {
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    const RenderedDog dog = discDog(128 * scale, 0.5);
+    PictureContent content;
+    content.dog = &dog;
+    content.dogPixels = 128 * scale;
+    content.bubble = BubbleText{"Woof! Done!", ""};
+    const CairoSurface whole = composePicture(setting(scale), content);
+    PictureSetting clipped = setting(scale);
+    clipped.clip = Rect{-100, -50, 1000, 200};  // the edge 200 points down the window
+    const CairoSurface cut = composePicture(clipped, content);
+    ASSERT_TRUE(whole && cut);
+    const Pixels all(whole.get()), kept(cut.get());
+    int below = 0, belowWithout = 0, differs = 0;
+    for (int y = 0; y < kept.height; ++y) {
+      for (int x = 0; x < kept.width; ++x) {
+        if (y >= 150 * scale) {
+          below += kept.at(x, y) != 0;
+          belowWithout += all.at(x, y) != 0;
+        } else {
+          differs += kept.at(x, y) != all.at(x, y);
+        }
+      }
+    }
+    EXPECT_EQ(below, 0);
+    EXPECT_GT(belowWithout, 1000 * scale * scale);
+    EXPECT_EQ(differs, 0);
+    EXPECT_LE(drawnArea(cut.get()).bottom(), 150 * scale);
   }
 }
 

@@ -2,6 +2,7 @@
  * screenshots, and a witness of the clicks that reach it.
  *   x11_backdrop RRGGBB desktop          the whole screen, as the desktop (below every window)
  *   x11_backdrop RRGGBB WxH+X+Y          an ordinary window there
+ *   x11_backdrop RRGGBB fullscreen       an ordinary window that asks to fill the screen
  * Prints "mapped" once it shows, then "press BUTTON X Y" (root coordinates) for every button
  * press it gets, and runs until it is killed. */
 #include <X11/Xatom.h>
@@ -13,7 +14,7 @@
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    fprintf(stderr, "usage: x11_backdrop RRGGBB desktop|WxH+X+Y\n");
+    fprintf(stderr, "usage: x11_backdrop RRGGBB desktop|fullscreen|WxH+X+Y\n");
     return 2;
   }
   Display* display = XOpenDisplay(NULL);
@@ -23,9 +24,10 @@ int main(int argc, char** argv) {
   }
   const int screen = DefaultScreen(display);
   const int desktop = strcmp(argv[2], "desktop") == 0;
+  const int fullscreen = strcmp(argv[2], "fullscreen") == 0;
   unsigned width = DisplayWidth(display, screen), height = DisplayHeight(display, screen);
   int x = 0, y = 0;
-  if (!desktop && sscanf(argv[2], "%ux%u+%d+%d", &width, &height, &x, &y) != 4) {
+  if (!desktop && !fullscreen && sscanf(argv[2], "%ux%u+%d+%d", &width, &height, &x, &y) != 4) {
     fprintf(stderr, "x11_backdrop: bad geometry %s\n", argv[2]);
     return 2;
   }
@@ -41,6 +43,13 @@ int main(int argc, char** argv) {
     Atom desktopType = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
     XChangeProperty(display, window, type, XA_ATOM, 32, PropModeReplace,
                     (unsigned char*)&desktopType, 1);
+  }
+  if (fullscreen) {
+    /* Asked for before the window maps, as the window manager reads it then. */
+    Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace, (unsigned char*)&full,
+                    1);
   }
   XSizeHints hints;
   hints.flags = USPosition | USSize;

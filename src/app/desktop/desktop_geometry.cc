@@ -47,8 +47,8 @@ Point originForFeet(Point feet, const WindowLayout& layout) {
   return {feet.x - layout.dog.x - layout.dog.width / 2, feet.y - layout.dog.bottom()};
 }
 
-Point keepOnScreen(Point origin, const WindowLayout& layout, std::span<const Rect> workAreas) {
-  if (workAreas.empty()) return origin;
+std::optional<Rect> workAreaFor(Point origin, const WindowLayout& layout,
+                                std::span<const Rect> workAreas) {
   const Rect dog{origin.x + layout.dog.x, origin.y + layout.dog.y, layout.dog.width,
                  layout.dog.height};
   const Point centre{dog.x + dog.width / 2, dog.y + dog.height / 2};
@@ -64,11 +64,25 @@ Point keepOnScreen(Point origin, const WindowLayout& layout, std::span<const Rec
       bestDistance = distance;
     }
   }
-  const Rect& area = *best;
-  Point kept;
-  kept.x = holdIn(origin.x, area.x - layout.dog.x, area.right() - layout.dog.right());
-  kept.y = holdIn(origin.y, area.y, area.bottom() - layout.height);
-  return kept;
+  if (!best) return std::nullopt;
+  return *best;
+}
+
+Rect originRange(const WindowLayout& layout, const Rect& area) {
+  const int left = area.x - layout.dog.x;
+  const int top = area.y;
+  // A work area too small for the window keeps its top left corner: the range is that point.
+  const int right = std::max(left, area.right() - layout.dog.right());
+  const int bottom = std::max(top, area.bottom() - layout.height);
+  return {left, top, right - left, bottom - top};
+}
+
+Point keepOnScreen(Point origin, const WindowLayout& layout, std::span<const Rect> workAreas) {
+  const std::optional<Rect> area = workAreaFor(origin, layout, workAreas);
+  if (!area) return origin;
+  const Rect range = originRange(layout, *area);
+  return {std::clamp(origin.x, range.x, range.right()),
+          std::clamp(origin.y, range.y, range.bottom())};
 }
 
 Point firstOrigin(const WindowLayout& layout, const Rect& workArea) {

@@ -62,6 +62,17 @@ WindowLayout windowLayout(int dogSize, bool roomForName);
 Point feetOf(Point windowOrigin, const WindowLayout& layout);
 Point originForFeet(Point feet, const WindowLayout& layout);
 
+// The work area a window at `origin` belongs to: the one its dog overlaps most, else the nearest;
+// nothing when there are none.
+std::optional<Rect> workAreaFor(Point origin, const WindowLayout& layout,
+                                std::span<const Rect> workAreas);
+
+// Where the window's top left corner may go in `area` for the dog to lie wholly inside it with
+// the bubble's room above and the name's room below inside it too: x from the rectangle's left to
+// its right, y from its top to its bottom (both included). For an area too small for the window,
+// the single point of its top left corner.
+Rect originRange(const WindowLayout& layout, const Rect& area);
+
 // Moves a window at `origin` so that the dog lies wholly inside one work area (the one it overlaps
 // most, else the nearest) with the bubble's room above and the name's room below inside it too.
 // A work area too small for the window keeps the window's top left corner in it. No work area:

@@ -28,6 +28,8 @@ constexpr std::uint8_t kCompositedShapeAlpha = 1;
 // The drop velocity is measured over the pointer's last tenth of a second; a pointer that rested
 // longer than that before letting go drops the dog gently.
 constexpr Seconds kVelocityWindow{0.1};
+// A peeking dog looks where the pointer went this soon after it moved.
+constexpr std::chrono::milliseconds kPeekPointerCheck{100};
 // The mouse buttons.
 constexpr guint kPrimaryButton = 1;
 constexpr guint kMenuButton = 3;
@@ -45,6 +47,14 @@ std::filesystem::path picturesFolder() {
     return pictures;
   }
   return platform::homeDirectory() / "Pictures";
+}
+
+// What brings a peeking dog out to be seen: an agent that asks or failed, a nudge or a reminder
+// due.
+bool needsTheUser(const PetStateMachine& machine) {
+  const PetState state = machine.currentState();
+  return state == PetState::agentNeedsInput || state == PetState::agentError ||
+         machine.nudgeShown().has_value();
 }
 
 }  // namespace
@@ -90,6 +100,7 @@ DesktopPet::DesktopPet(EventManager& events, PetRuntime& runtime, ProcessSignals
     origin = firstOrigin(layout, {area.x, area.y, area.width, area.height});
   }
   origin = app::keepOnScreen(origin, layout, areas);
+  placement_.emplace(origin, Clock::now());
 
   PetWindow::Handlers handlers;
   handlers.pressed = [this](const GdkEventButton& event) { onPress(event); };
@@ -161,10 +172,20 @@ void DesktopPet::quit() {
 }
 
 Clock::time_point DesktopPet::deadline() const {
-  return redraw_ ? Clock::now() : runtime_.drawAt(Clock::now());
+  const Clock::time_point now = Clock::now();
+  if (redraw_) return now;
+  Clock::time_point next = runtime_.drawAt(now);
+  if (const std::optional<Clock::time_point> move = placement_->nextMoveAt(now)) {
+    next = std::min(next, *move);
+  }
+  // A peeking dog looks out for the pointer soon after it moved, not only at its own frames.
+  if (placement_->peeking() && pointerWatch_.motionPending()) {
+    next = std::min(next, lastFrame_ + kPeekPointerCheck);
+  }
+  return next;
 }
 
-void DesktopPet::reportPointer() {
+std::optional<Point> DesktopPet::reportPointer() {
   const Point origin = window_->origin();
   const WindowLayout& layout = window_->layout();
   const std::optional<Point> asked = pointerWatch_.position(
@@ -178,13 +199,13 @@ void DesktopPet::reportPointer() {
         gdk_device_get_position(device, nullptr, &x, &y);
         return Point{x, y};
       });
-  if (!asked) return;
+  if (!asked) return std::nullopt;
   const Point root = *asked;
   // Reports go only when the pointer or the dog moved: a pointer resting over the head is not a
   // stroke, and should not keep the dog awake.
   if (pointer_.lastReported && pointer_.lastReported->first == root &&
       pointer_.lastReported->second == origin) {
-    return;
+    return root;
   }
   pointer_.lastReported = {root, origin};
 
@@ -200,22 +221,30 @@ void DesktopPet::reportPointer() {
   pointer_.overDog = canvasX >= 0 && canvasX < ChibiDogRenderer::kLogicalSize && canvasY >= 0 &&
                      canvasY < ChibiDogRenderer::kLogicalSize;
   machine.recordCursor(report.relativeX, report.relativeY, report.isOverHead);
+  return root;
 }
 
 void DesktopPet::drawFrame() {
   redraw_ = false;
   const Clock::time_point now = Clock::now();
+  lastFrame_ = now;
+  const DogProfile& profile = runtime_.profile();
   const WindowLayout layout = currentLayout();
   if (layout != window_->layout()) {
     // A new size keeps the dog's feet where they were.
-    const Point feet = feetOf(window_->origin(), window_->layout());
-    window_->resize(layout,
-                    app::keepOnScreen(originForFeet(feet, layout), layout, window_->workAreas()));
+    const Point feet = feetOf(placement_->home(), window_->layout());
+    placement_->keepOnScreen(layout, window_->workAreas(), now, originForFeet(feet, layout));
+    window_->resize(layout, placement_->home());
   }
-  reportPointer();
+  placement_->follow(profile.peekMode, profile.snapToEdges, layout, window_->workAreas(), now);
+  window_->setOverlayLevel(profile.overlayLevel);
+  const std::optional<Point> pointer = reportPointer();
   const PetFrame frame = runtime_.frame(now, wallClock());
+  const Placement placed =
+      placement_->frame({pointer, pointer_.pressed, needsTheUser(runtime_.machine())}, layout,
+                        window_->workAreas(), now);
+  window_->moveTo(placed.origin);
   if (frameListener_) frameListener_(now);
-  const DogProfile& profile = runtime_.profile();
   for (SoundCue cue : frame.sounds) {
     if (std::optional<std::string> problem = sound_.play(cue, profile)) {
       std::fprintf(stderr, "tailwick-pet: %s\n", problem->c_str());
@@ -228,12 +257,15 @@ void DesktopPet::drawFrame() {
   const int scale = window_->scaleFactor();
   const int dogPixels = layout.dog.width * scale;
   std::optional<std::string> name;
-  if (profile.nameplateMode == NameplateMode::always ||
-      (profile.nameplateMode == NameplateMode::hover && pointer_.overDog)) {
+  // A dog behind an edge shows its head alone.
+  const bool nameShows =
+      !placed.clip && (profile.nameplateMode == NameplateMode::always ||
+                       (profile.nameplateMode == NameplateMode::hover && pointer_.overDog));
+  if (nameShows) {
     name = profile.name;
   }
-  PictureSetting setting{layout, scale, window_->origin(),
-                         window_->workAreaAt(feetOf(window_->origin(), layout))};
+  PictureSetting setting{layout, scale, placed.origin,
+                         window_->workAreaAt(feetOf(placement_->home(), layout)), placed.clip};
   // A picture equal to the one shown is neither drawn, nor shaped, nor sent again, unless its
   // click shape is still to come.
   const bool pictureChanged = shown_.changed(ShownPicture{
@@ -327,7 +359,9 @@ void DesktopPet::onMotion(const GdkEventMotion& event) {
     machine.setDragVelocity((root.x - from.x) / seconds, (root.y - from.y) / seconds);
   }
   const Point wanted{pointer_.pressOrigin.x + dx, pointer_.pressOrigin.y + dy};
-  window_->moveTo(app::keepOnScreen(wanted, window_->layout(), window_->workAreas()));
+  const Point kept = app::keepOnScreen(wanted, window_->layout(), window_->workAreas());
+  placement_->carryTo(kept, now);
+  window_->moveTo(kept);
   runtime_.noteNews();
 }
 
@@ -349,6 +383,7 @@ void DesktopPet::onRelease(const GdkEventButton& event) {
       }
     }
     machine.endDrag(vx, vy);
+    placement_->drop(window_->layout(), window_->workAreas(), now);
     savePosition();
   } else {
     const auto doubleClick = std::chrono::milliseconds(gtkSetting("gtk-double-click-time", 400));
@@ -395,11 +430,12 @@ void DesktopPet::onClickAnywhere(Point root) {
 }
 
 void DesktopPet::keepOnScreen() {
-  window_->moveTo(app::keepOnScreen(window_->origin(), window_->layout(), window_->workAreas()));
+  placement_->keepOnScreen(window_->layout(), window_->workAreas(), Clock::now());
+  window_->moveTo(placement_->home());
 }
 
 void DesktopPet::savePosition() {
-  const Point feet = feetOf(window_->origin(), window_->layout());
+  const Point feet = feetOf(placement_->home(), window_->layout());
   if (savedFeet_ && *savedFeet_ == feet) return;
   if (Status written = writeWindowPosition(options_.positionPath, feet); !written.ok()) {
     std::fprintf(stderr, "tailwick-pet: %s\n", written.description().c_str());

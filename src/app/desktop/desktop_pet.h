@@ -22,6 +22,7 @@
 #include "desktop/glib_event_source.h"
 #include "desktop/global_input.h"
 #include "desktop/pet_menu_model.h"
+#include "desktop/pet_placement.h"
 #include "desktop/pet_window.h"
 #include "desktop/pointer_watch.h"
 #include "desktop/sound_player.h"
@@ -83,7 +84,9 @@ class DesktopPet {
   };
 
   void drawFrame();
-  void reportPointer();
+  // Tells the engine where the pointer is, relative to the dog, when it or the dog moved; the
+  // pointer's place on the screen, when known.
+  std::optional<Point> reportPointer();
   void onPress(const GdkEventButton& event);
   void onRelease(const GdkEventButton& event);
   void onMotion(const GdkEventMotion& event);
@@ -113,6 +116,8 @@ class DesktopPet {
   std::unique_ptr<GLibEventSource> source_;
   std::function<void(Clock::time_point)> frameListener_;
   Pointer pointer_;
+  std::optional<PetPlacement> placement_;  // from the start, once the first place is known
+  Clock::time_point lastFrame_{};
   PointerWatch pointerWatch_{false};
   Silhouette lastInput_;
   CairoSurface spare_;  // the picture shown before the current one, drawn on again

@@ -108,6 +108,21 @@ bool PetWindow::keptAbove() const {
   return window && (gdk_window_get_state(window) & GDK_WINDOW_STATE_ABOVE);
 }
 
+void PetWindow::setOverlayLevel(OverlayLevel level) {
+  const bool overriding = level == OverlayLevel::aboveFullscreen;
+  if (overriding == overrideRedirect_) return;
+  overrideRedirect_ = overriding;
+  // Only an unmapped window can be taken from the window manager or handed to it.
+  const bool shown = gtk_widget_get_visible(window_);
+  if (shown) gtk_widget_hide(window_);
+  gdk_window_set_override_redirect(gtk_widget_get_window(window_), overriding);
+  if (shown) {
+    gtk_widget_show(window_);
+    gtk_window_move(GTK_WINDOW(window_), origin_.x, origin_.y);
+  }
+  followStacking();
+}
+
 void PetWindow::moveTo(Point origin) {
   if (origin == origin_) return;
   origin_ = origin;
@@ -172,7 +187,7 @@ CairoSurface PetWindow::show(CairoSurface picture, double opacity, const Silhoue
 }
 
 void PetWindow::followStacking() {
-  if (rootWatch_) rootWatch_->watchStacking(!keptAbove());
+  if (rootWatch_) rootWatch_->watchStacking(overrideRedirect_ || !keptAbove());
 }
 
 const std::vector<PetWindow::MonitorArea>& PetWindow::monitorAreas() const {

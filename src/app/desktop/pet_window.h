@@ -34,6 +34,7 @@
 #include "desktop/silhouette.h"
 #include "desktop/window_put.h"
 #include "runtime/event_manager.h"
+#include "tailwick/profile/profile_options.h"
 
 namespace tailwick::app {
 
@@ -62,6 +63,13 @@ class PetWindow {
   bool composited() const;
   // The window manager keeps the window above the others.
   bool keptAbove() const;
+
+  // Floating: a window the window manager keeps above the others (today's desktops keep a
+  // focused full-screen window above those). Above full screen: a window no window manager
+  // handles (override-redirect, as menus and notifications are), which stays over full-screen
+  // windows and panels by raising itself whenever another window comes above it; being nobody's
+  // to hide, it shows on every workspace. A change unmaps the window for a moment.
+  void setOverlayLevel(OverlayLevel level);
 
   void moveTo(Point origin);
   // Takes the new size with its top left corner at `origin`. Some window managers pull a resized
@@ -122,6 +130,7 @@ class PetWindow {
   bool sizeNudged_ = false;
   bool sizeNudgeShown_ = false;
   bool rgbaVisual_ = false;
+  bool overrideRedirect_ = false;
   CairoSurface picture_;
   double opacity_ = 1;
   std::optional<Silhouette> boundingShown_;

@@ -24,6 +24,8 @@ class PointerWatch {
 
   // The pointer may have moved.
   void noteMotion() { moved_ = true; }
+  // Motion was told of since the pointer was last asked.
+  bool motionPending() const { return moved_; }
 
   // Where the pointer is on the screen, for a window now at `window`: asked through `ask` when it
   // may have moved, else the place of the last answer. Nothing when `ask` finds no pointer.

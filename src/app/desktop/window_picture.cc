@@ -331,6 +331,32 @@ void clearArea(cairo_surface_t* picture, const Rect& area) {
   cairo_surface_mark_dirty(picture);
 }
 
+Rect intersection(const Rect& a, const Rect& b) {
+  const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+  const int right = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
+  if (right <= left || bottom <= top) return {};
+  return {left, top, right - left, bottom - top};
+}
+
+// Blanks what `drawn` holds outside `kept` (both in device pixels); returns what is left drawn.
+Rect clipTo(cairo_surface_t* picture, const Rect& drawn, const Rect& kept) {
+  const Rect left = intersection(kept, drawn);
+  if (left.width <= 0) {
+    if (drawn.width > 0 && drawn.height > 0) clearArea(picture, drawn);
+    return {};
+  }
+  const Rect strips[] = {
+      {drawn.x, drawn.y, drawn.width, left.y - drawn.y},
+      {drawn.x, left.bottom(), drawn.width, drawn.bottom() - left.bottom()},
+      {drawn.x, left.y, left.x - drawn.x, left.height},
+      {left.right(), left.y, drawn.right() - left.right(), left.height},
+  };
+  for (const Rect& strip : strips) {
+    if (strip.width > 0 && strip.height > 0) clearArea(picture, strip);
+  }
+  return left;
+}
+
 }  // namespace
 
 Rect drawnArea(cairo_surface_t* picture) {
@@ -382,8 +408,13 @@ CairoSurface composePicture(const PictureSetting& setting, const PictureContent&
   }
   cr.reset();
   cairo_surface_flush(picture.get());
-  cairo_surface_set_user_data(picture.get(), &kDrawnKey,
-                              new Rect(wholePoints(drawn, scale, width, height)),
+  drawn = wholePoints(drawn, scale, width, height);
+  if (setting.clip) {
+    const Rect& clip = *setting.clip;
+    drawn = clipTo(picture.get(), drawn,
+                   {clip.x * scale, clip.y * scale, clip.width * scale, clip.height * scale});
+  }
+  cairo_surface_set_user_data(picture.get(), &kDrawnKey, new Rect(drawn),
                               [](void* area) { delete static_cast<Rect*>(area); });
   return picture;
 }

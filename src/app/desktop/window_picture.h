@@ -38,6 +38,9 @@ struct PictureSetting {
   int scale = 1;  // device pixels per point
   Point windowOrigin;
   std::optional<Rect> workArea;
+  // Nothing shows outside this rectangle of the window (in points), when given: the part of a
+  // peeking dog behind its edge.
+  std::optional<Rect> clip;
   bool operator==(const PictureSetting&) const = default;
 };
 
