@@ -641,6 +641,43 @@ above_fullscreen)
   [[ "$(($(dog_left) + 64)), $(($(dog_top) + 80))" == "$spot" ]] || fail "the dog moved to $X,$Y"
   ;;
 
+reminders_badge)
+  # Two reminders due: a badge with their number beside the dog; a click on it opens them, and
+  # marking one done leaves the other.
+  start_display
+  "$pet" profile set enableSound=false >/dev/null
+  "$pet" reminders add "Stand up" --in 0 >/dev/null
+  "$pet" reminders add "Drink water" --in 0 >/dev/null
+  start_pet
+  geometry
+  badge_x=$(($(dog_left) + 128 - 13)) badge_y=$(($(dog_top) + 13))
+  around_badge="$((badge_x - 10)), $((badge_y - 10)), 21, 21"
+  red="lambda c: c == 'd9483b'"
+  badge_shows() { shot badge && (($(probe badge "count($around_badge, $red)") > 80)); }
+  wait_until "the badge" badge_shows
+  # White digits inside the red.
+  (($(probe badge "count($((badge_x - 4)), $((badge_y - 5)), 9, 11, whiteish)") > 10)) ||
+    fail "no number on the badge"
+  shot two
+  xdotool mousemove "$badge_x" "$badge_y" click 1
+  sleep 1
+  # The first of the two, then its first entry: Mark done.
+  xdotool key Down Right Return
+  one_done() { [[ $("$pet" reminders list | grep -c ' due ') == 1 ]]; }
+  wait_until "one reminder marked done" one_done
+  one_shown() {
+    shot one && badge_shows &&
+      (($(compare -metric AE -extract "21x21+$((badge_x - 10))+$((badge_y - 10))" \
+        "$root/two.png" "$root/one.png" null: 2>&1 || true) > 5))
+  }
+  wait_until "the badge to count one" one_shown
+  "$pet" profile set showOutsideRemindersButton=false >/dev/null
+  badge_gone() { shot gone && (($(probe gone "count($around_badge, $red)") == 0)); }
+  wait_until "the badge to go" badge_gone
+  stop_pet
+  grep -q pet_happy <<<"$(states_drawn)" || fail "marking it done was not celebrated: $(states_drawn)"
+  ;;
+
 sigterm)
   start_display
   start_pet

@@ -143,6 +143,30 @@ TEST(PetRuntime, AnnouncesRemindersThatFallDue) {
   EXPECT_EQ(due.sounds, std::vector<SoundCue>{SoundCue::alertPing});
 }
 
+TEST(PetRuntime, CountsTheRemindersDueForTheBadge) {
+  Host host;
+  ASSERT_TRUE(host.runtime);
+  EXPECT_EQ(host.runtime->dueReminderCount(), 0);
+  {
+    RemindersStore other(host.root.path() / "data" / "reminders.json", host.wall);
+    ASSERT_TRUE(other.add("Stand up", host.wall + std::chrono::minutes(1), ReminderRepeatRule::none,
+                          host.wall));
+    ASSERT_TRUE(other.add("Call home", host.wall + std::chrono::minutes(1),
+                          ReminderRepeatRule::none, host.wall));
+  }
+  host.frameAfter(1.5);
+  EXPECT_EQ(host.runtime->dueReminderCount(), 0);
+  host.frameAfter(61);
+  EXPECT_EQ(host.runtime->dueReminderCount(), 2);
+  const std::vector<ReminderItem> due = host.runtime->dueReminders(host.wall);
+  ASSERT_EQ(due.size(), 2u);
+  host.runtime->completeReminder(due[0].id, host.wall);
+  EXPECT_EQ(host.runtime->dueReminderCount(), 1);
+  EXPECT_TRUE(host.runtime->hasNews());
+  host.runtime->snoozeReminder(due[1].id, 10, host.wall);
+  EXPECT_EQ(host.runtime->dueReminderCount(), 0);
+}
+
 TEST(PetRuntime, AcknowledgingEndsTheNudgeOnShow) {
   const struct {
     const char* name;

@@ -8,6 +8,7 @@
 #include "desktop/pet_menu_model.h"
 #include "desktop/picture_shapes.h"
 #include "desktop/pup_card_export.h"
+#include "desktop/reminders_badge.h"
 #include "desktop/silhouette.h"
 #include "desktop/window_picture.h"
 #include "desktop/window_position_file.h"
@@ -268,9 +269,10 @@ void DesktopPet::drawFrame() {
                          window_->workAreaAt(feetOf(placement_->home(), layout)), placed.clip};
   // A picture equal to the one shown is neither drawn, nor shaped, nor sent again, unless its
   // click shape is still to come.
+  badgeShown_ = profile.showOutsideRemindersButton ? runtime_.dueReminderCount() : 0;
   const bool pictureChanged = shown_.changed(ShownPicture{
       framePicture(runtime_.breed(), runtime_.paletteOverrides(), frame, dogPixels, name), setting,
-      profile.opacity, window_->composited(), profile.clickThrough});
+      profile.opacity, window_->composited(), profile.clickThrough, badgeShown_});
   const bool inputDue = window_->inputShapeDue(now);
   if (!pictureChanged && !(inputBehind_ && inputDue)) return;
   runtime_.notePictureDrawn();
@@ -291,6 +293,7 @@ void DesktopPet::drawFrame() {
         makeResolvedPalette(runtime_.breed().resolvedPalette(runtime_.paletteOverrides())).collar;
   }
   content.name = std::move(name);
+  content.dueReminders = badgeShown_;
   CairoSurface picture = composePicture(setting, content, std::move(spare_));
   if (!picture) {
     shown_.forget();
@@ -320,6 +323,10 @@ void DesktopPet::onPress(const GdkEventButton& event) {
     return;
   }
   if (event.button != kPrimaryButton) return;
+  if (badgeShown_ > 0 && onBadge(window_->layout(), event.x, event.y)) {
+    popUpMenu(menu_.dueReminderEntries(), reinterpret_cast<const GdkEvent*>(&event));
+    return;
+  }
   pointer_.pressed = true;
   pointer_.dragging = false;
   pointer_.pressRoot = {static_cast<int>(event.x_root), static_cast<int>(event.y_root)};

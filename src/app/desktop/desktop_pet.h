@@ -69,6 +69,7 @@ class DesktopPet {
     double opacity = 1;
     bool composited = false;
     bool clickThrough = false;
+    std::int64_t dueReminders = 0;
     bool operator==(const ShownPicture&) const = default;
   };
   struct Pointer {
@@ -125,6 +126,8 @@ class DesktopPet {
   // The picture shown last went without its click shape (it was not due yet).
   bool inputBehind_ = false;
   std::optional<Point> savedFeet_;
+  // The reminders the badge shows (none when it is hidden).
+  std::int64_t badgeShown_ = 0;
   bool redraw_ = true;
   bool running_ = false;
 };

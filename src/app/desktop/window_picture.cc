@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/reminders_badge.h"
 #include "desktop/silhouette.h"
 
 namespace tailwick::app {
@@ -401,6 +402,9 @@ CairoSurface composePicture(const PictureSetting& setting, const PictureContent&
   }
   CairoContext cr(cairo_create(picture.get()));
   if (content.name) drawn = unite(drawn, drawName(cr.get(), setting, *content.name));
+  if (content.dueReminders > 0) {
+    drawn = unite(drawn, drawRemindersBadge(cr.get(), setting.layout, content.dueReminders, scale));
+  }
   if (content.bubble) {
     drawBubble(cr.get(), setting, content);
     // The bubble, its tail and its text reach wide: the whole picture is taken as drawn on.

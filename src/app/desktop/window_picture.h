@@ -4,6 +4,7 @@
 // ground.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,8 @@ struct PictureContent {
   // pale to stand out from the white bubble is darkened, its hue kept.
   std::optional<PlatformColor> accent;
   std::optional<std::string> name;
+  // Reminders due, shown in a badge at the dog's top right corner while there are any.
+  std::int64_t dueReminders = 0;
 };
 
 // Where the window is and the work area it shows on, so the bubble stays on the screen.

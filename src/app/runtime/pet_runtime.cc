@@ -186,6 +186,7 @@ void PetRuntime::housekeeping(DateTime wallNow) {
     machine_->triggerReminderDue(due.title);
     news_ = true;
   }
+  countDueReminders(wallNow);
   if (std::optional<Error> problem = reminders_->lastSaveError();
       problem && problem->description != lastReminderProblem_) {
     lastReminderProblem_ = problem->description;
@@ -332,13 +333,21 @@ std::vector<ReminderItem> PetRuntime::dueReminders(DateTime wallNow) {
 
 void PetRuntime::completeReminder(const Uuid& id, DateTime wallNow) {
   if (reminders_->toggleComplete(id, wallNow)) machine_->celebrateReminderComplete();
+  countDueReminders(wallNow);
   news_ = true;
 }
 
 void PetRuntime::snoozeReminder(const Uuid& id, std::int64_t minutes, DateTime wallNow) {
   reminders_->snooze(id, minutes, wallNow);
   machine_->clearReminderDue();
+  countDueReminders(wallNow);
   news_ = true;
+}
+
+void PetRuntime::countDueReminders(DateTime wallNow) {
+  const auto due = static_cast<std::int64_t>(reminders_->dueItems(wallNow).size());
+  if (due != dueReminderCount_) news_ = true;
+  dueReminderCount_ = due;
 }
 
 DateTime wallClock() {

@@ -121,6 +121,9 @@ class PetRuntime {
   // The reminders due now, and what the menu does with one: completing it celebrates; snoozing
   // it puts it off and takes its bubble down.
   std::vector<ReminderItem> dueReminders(DateTime wallNow);
+  // How many reminders were due when the runtime last looked (about once a second, and after
+  // every change it made to them).
+  std::int64_t dueReminderCount() const { return dueReminderCount_; }
   void completeReminder(const Uuid& id, DateTime wallNow);
   void snoozeReminder(const Uuid& id, std::int64_t minutes, DateTime wallNow);
   // Every report of the pointer relative to the dog, and every press, drag and click.
@@ -150,6 +153,7 @@ class PetRuntime {
   // What the agent board decided: a session to show, a sound to play.
   void show(AgentBoard::Outcome outcome);
   void housekeeping(DateTime wallNow);
+  void countDueReminders(DateTime wallNow);
   void syncFocusActive();
 
   RuntimeOptions options_;
@@ -173,6 +177,7 @@ class PetRuntime {
   bool focusActiveShown_ = false;
   FocusSnapshot focusSnapshot_;
   std::int64_t waterCups_ = 0;
+  std::int64_t dueReminderCount_ = 0;
   std::vector<std::string> notices_;
   FrameStats stats_;
   std::optional<Clock::time_point> undrawnMessageSince_;
