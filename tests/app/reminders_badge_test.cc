@@ -26,14 +26,18 @@ TEST(RemindersBadge, CountsUpToNineThenSaysMore) {
 }
 
 TEST(RemindersBadge, SitsInsideTheTopRightCornerOfTheDogsSquare) {
-  const BadgeCircle circle = badgeCircle(kLayout);
+  const BadgeCircle circle = badgeCircle(kLayout, BadgeSide::right);
   EXPECT_EQ(circle, (BadgeCircle{48 + 128 - 13, 100 + 13, 10}));
   EXPECT_LE(circle.centreX + circle.radius, kLayout.dog.right());
   EXPECT_GE(circle.centreY - circle.radius, kLayout.dog.y);
-  EXPECT_TRUE(onBadge(kLayout, 163, 113));
-  EXPECT_TRUE(onBadge(kLayout, 163 + 7, 113 + 7));
-  EXPECT_FALSE(onBadge(kLayout, 163 + 8, 113 + 8));
-  EXPECT_FALSE(onBadge(kLayout, 112, 180));  // the dog's body
+  EXPECT_TRUE(onBadge(kLayout, BadgeSide::right, 163, 113));
+  EXPECT_TRUE(onBadge(kLayout, BadgeSide::right, 163 + 7, 113 + 7));
+  EXPECT_FALSE(onBadge(kLayout, BadgeSide::right, 163 + 8, 113 + 8));
+  EXPECT_FALSE(onBadge(kLayout, BadgeSide::right, 112, 180));  // the dog's body
+  // Mirrored to the top left corner, for a dog peeking from the right edge.
+  EXPECT_EQ(badgeCircle(kLayout, BadgeSide::left), (BadgeCircle{48 + 13, 100 + 13, 10}));
+  EXPECT_TRUE(onBadge(kLayout, BadgeSide::left, 61, 113));
+  EXPECT_FALSE(onBadge(kLayout, BadgeSide::left, 163, 113));
 }
 
 // The badge drawn on a blank picture: a red disc in a white ring, covering no more than the
@@ -45,8 +49,8 @@ TEST(RemindersBadge, DrawsARedDiscWithinWhatItReports) {
                                                     kLayout.height * scale));
     cairo_surface_set_device_scale(picture.get(), scale, scale);
     CairoContext cr(cairo_create(picture.get()));
-    EXPECT_EQ(drawRemindersBadge(cr.get(), kLayout, 0, scale).width, 0);
-    const Rect covered = drawRemindersBadge(cr.get(), kLayout, 3, scale);
+    EXPECT_EQ(drawRemindersBadge(cr.get(), kLayout, BadgeSide::right, 0, scale).width, 0);
+    const Rect covered = drawRemindersBadge(cr.get(), kLayout, BadgeSide::right, 3, scale);
     cr.reset();
     cairo_surface_flush(picture.get());
     const std::vector<std::uint8_t> bytes = bytesOf(picture.get());

@@ -270,9 +270,10 @@ void DesktopPet::drawFrame() {
   // A picture equal to the one shown is neither drawn, nor shaped, nor sent again, unless its
   // click shape is still to come.
   badgeShown_ = profile.showOutsideRemindersButton ? runtime_.dueReminderCount() : 0;
+  badgeSide_ = placement_->edge() == ScreenEdge::right ? BadgeSide::left : BadgeSide::right;
   const bool pictureChanged = shown_.changed(ShownPicture{
       framePicture(runtime_.breed(), runtime_.paletteOverrides(), frame, dogPixels, name), setting,
-      profile.opacity, window_->composited(), profile.clickThrough, badgeShown_});
+      profile.opacity, window_->composited(), profile.clickThrough, badgeShown_, badgeSide_});
   const bool inputDue = window_->inputShapeDue(now);
   if (!pictureChanged && !(inputBehind_ && inputDue)) return;
   runtime_.notePictureDrawn();
@@ -294,6 +295,7 @@ void DesktopPet::drawFrame() {
   }
   content.name = std::move(name);
   content.dueReminders = badgeShown_;
+  content.badgeSide = badgeSide_;
   CairoSurface picture = composePicture(setting, content, std::move(spare_));
   if (!picture) {
     shown_.forget();
@@ -323,7 +325,7 @@ void DesktopPet::onPress(const GdkEventButton& event) {
     return;
   }
   if (event.button != kPrimaryButton) return;
-  if (badgeShown_ > 0 && onBadge(window_->layout(), event.x, event.y)) {
+  if (badgeShown_ > 0 && onBadge(window_->layout(), badgeSide_, event.x, event.y)) {
     popUpMenu(menu_.dueReminderEntries(), reinterpret_cast<const GdkEvent*>(&event));
     return;
   }

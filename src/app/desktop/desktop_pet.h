@@ -70,6 +70,7 @@ class DesktopPet {
     bool composited = false;
     bool clickThrough = false;
     std::int64_t dueReminders = 0;
+    BadgeSide badgeSide = BadgeSide::right;
     bool operator==(const ShownPicture&) const = default;
   };
   struct Pointer {
@@ -128,6 +129,7 @@ class DesktopPet {
   std::optional<Point> savedFeet_;
   // The reminders the badge shows (none when it is hidden).
   std::int64_t badgeShown_ = 0;
+  BadgeSide badgeSide_ = BadgeSide::right;
   bool redraw_ = true;
   bool running_ = false;
 };

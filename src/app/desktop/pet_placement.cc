@@ -109,7 +109,7 @@ Placement PetPlacement::frame(const PeekReasons& reasons, const WindowLayout& la
                               std::span<const Rect> workAreas, Clock::time_point now) {
   const std::optional<Rect> area = workAreaFor(home_, layout, workAreas);
   const std::optional<ScreenEdge> edge = area ? edgeFor(layout, *area) : std::nullopt;
-  peekable_ = edge.has_value();
+  edge_ = edge;
   if (edge) {
     const bool near = reasons.pointer && pointerNear(*reasons.pointer, layout, *area, now);
     if (reasons.held || reasons.attention || near) lastReason_ = now;
@@ -131,7 +131,7 @@ Placement PetPlacement::frame(const PeekReasons& reasons, const WindowLayout& la
 
 std::optional<Clock::time_point> PetPlacement::nextMoveAt(Clock::time_point now) const {
   if (from_ != to_ && now < glideStart_ + kGlideTime) return now + kGlideStep;
-  if (peekable_ && !hidden_) {
+  if (edge_ && !hidden_) {
     const Clock::time_point hideAt = lastReason_ + kPeekBackAfter;
     if (hideAt > now) return hideAt;
   }

@@ -74,6 +74,8 @@ class PetPlacement {
   std::optional<Clock::time_point> nextMoveAt(Clock::time_point now) const;
   // Whether the dog is behind its edge or on its way there: the pointer then matters sooner.
   bool peeking() const { return hidden_; }
+  // The edge the dog peeks from, as of the last frame; nothing while it does not peek at all.
+  std::optional<ScreenEdge> edge() const { return edge_; }
 
  private:
   void glideTo(Point to, Clock::time_point now);
@@ -88,7 +90,7 @@ class PetPlacement {
   bool snap_ = true;
   bool carried_ = false;
   bool hidden_ = false;
-  bool peekable_ = false;  // an edge to peek from, at the last frame
+  std::optional<ScreenEdge> edge_;
   Clock::time_point lastReason_;
   // The glide under way, or the place it ended.
   Point from_;

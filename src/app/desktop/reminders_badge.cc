@@ -23,12 +23,14 @@ void setColour(cairo_t* cr, const double (&rgba)[4]) {
 
 }  // namespace
 
-BadgeCircle badgeCircle(const WindowLayout& layout) {
-  return {layout.dog.right() - badge::kInset, layout.dog.y + badge::kInset, badge::kRadius};
+BadgeCircle badgeCircle(const WindowLayout& layout, BadgeSide side) {
+  const double x =
+      side == BadgeSide::right ? layout.dog.right() - badge::kInset : layout.dog.x + badge::kInset;
+  return {x, layout.dog.y + badge::kInset, badge::kRadius};
 }
 
-bool onBadge(const WindowLayout& layout, double x, double y) {
-  const BadgeCircle circle = badgeCircle(layout);
+bool onBadge(const WindowLayout& layout, BadgeSide side, double x, double y) {
+  const BadgeCircle circle = badgeCircle(layout, side);
   const double dx = x - circle.centreX, dy = y - circle.centreY;
   return dx * dx + dy * dy <= circle.radius * circle.radius;
 }
@@ -39,10 +41,11 @@ std::string badgeText(std::int64_t due) {
   return std::to_string(due);
 }
 
-Rect drawRemindersBadge(cairo_t* cr, const WindowLayout& layout, std::int64_t due, int scale) {
+Rect drawRemindersBadge(cairo_t* cr, const WindowLayout& layout, BadgeSide side, std::int64_t due,
+                        int scale) {
   const std::string text = badgeText(due);
   if (text.empty()) return {};
-  const BadgeCircle circle = badgeCircle(layout);
+  const BadgeCircle circle = badgeCircle(layout, side);
   CairoSaved saved(cr);
   cairo_new_path(cr);
   cairo_arc(cr, circle.centreX, circle.centreY, circle.radius, 0, 2 * M_PI);
@@ -68,8 +71,8 @@ Rect drawRemindersBadge(cairo_t* cr, const WindowLayout& layout, std::int64_t du
   // A pixel more on every side, should the edge's smoothing spill over.
   const int left = static_cast<int>(std::floor((circle.centreX - circle.radius) * scale)) - 1;
   const int top = static_cast<int>(std::floor((circle.centreY - circle.radius) * scale)) - 1;
-  const int side = static_cast<int>(std::ceil(2 * circle.radius * scale)) + 3;
-  return {left, top, side, side};
+  const int across = static_cast<int>(std::ceil(2 * circle.radius * scale)) + 3;
+  return {left, top, across, across};
 }
 
 }  // namespace tailwick::app

@@ -1,5 +1,6 @@
-// The reminders badge: a small round red badge at the top right of the dog's square with the
-// number of reminders due, shown while there are any; a click on it opens them.
+// The reminders badge: a small round red badge at the top right of the dog's square (the top
+// left while the dog peeks from the right edge, so that it shows) with the number of reminders
+// due, shown while there are any; a click on it opens them.
 //
 // Drawn into the pet window's picture, so it is part of the window's outline and takes clicks
 // like the dog. Plain geometry and text here, drawing with cairo and pango.
@@ -25,6 +26,8 @@ inline constexpr double kRing = 2;
 inline constexpr std::int64_t kMostShown = 9;
 }  // namespace badge
 
+enum class BadgeSide { right, left };
+
 struct BadgeCircle {
   double centreX = 0;
   double centreY = 0;
@@ -33,16 +36,17 @@ struct BadgeCircle {
 };
 
 // Where the badge is in the window of `layout`, in points, ring included.
-BadgeCircle badgeCircle(const WindowLayout& layout);
+BadgeCircle badgeCircle(const WindowLayout& layout, BadgeSide side);
 
 // Whether the window point (x, y) is on the badge.
-bool onBadge(const WindowLayout& layout, double x, double y);
+bool onBadge(const WindowLayout& layout, BadgeSide side, double x, double y);
 
 // "1" to "9", then "9+"; empty for nothing due.
 std::string badgeText(std::int64_t due);
 
 // Draws the badge for `due` reminders (nothing for none) on `cr`, in points; the rectangle of
 // device pixels it covers at `scale`.
-Rect drawRemindersBadge(cairo_t* cr, const WindowLayout& layout, std::int64_t due, int scale);
+Rect drawRemindersBadge(cairo_t* cr, const WindowLayout& layout, BadgeSide side, std::int64_t due,
+                        int scale);
 
 }  // namespace tailwick::app

@@ -403,7 +403,8 @@ CairoSurface composePicture(const PictureSetting& setting, const PictureContent&
   CairoContext cr(cairo_create(picture.get()));
   if (content.name) drawn = unite(drawn, drawName(cr.get(), setting, *content.name));
   if (content.dueReminders > 0) {
-    drawn = unite(drawn, drawRemindersBadge(cr.get(), setting.layout, content.dueReminders, scale));
+    drawn = unite(drawn, drawRemindersBadge(cr.get(), setting.layout, content.badgeSide,
+                                            content.dueReminders, scale));
   }
   if (content.bubble) {
     drawBubble(cr.get(), setting, content);

@@ -10,6 +10,7 @@
 
 #include "desktop/cairo_handles.h"
 #include "desktop/desktop_geometry.h"
+#include "desktop/reminders_badge.h"
 #include "tailwick/look/palette.h"
 #include "tailwick/pet/bubble_ellipsis.h"
 #include "tailwick/render/chibi_dog_renderer.h"
@@ -31,8 +32,9 @@ struct PictureContent {
   // pale to stand out from the white bubble is darkened, its hue kept.
   std::optional<PlatformColor> accent;
   std::optional<std::string> name;
-  // Reminders due, shown in a badge at the dog's top right corner while there are any.
+  // Reminders due, shown in a badge at a top corner of the dog's square while there are any.
   std::int64_t dueReminders = 0;
+  BadgeSide badgeSide = BadgeSide::right;
 };
 
 // Where the window is and the work area it shows on, so the bubble stays on the screen.
