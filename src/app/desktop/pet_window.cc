@@ -124,8 +124,14 @@ void PetWindow::setOverlayLevel(OverlayLevel level) {
 }
 
 void PetWindow::moveTo(Point origin) {
-  if (origin == origin_) return;
-  origin_ = origin;
+  // A window manager that keeps the window elsewhere (wholly on the screen, say) is not asked
+  // again and again.
+  if (origin == origin_ || origin == asked_) return;
+  ask(origin);
+}
+
+void PetWindow::ask(Point origin) {
+  asked_ = origin_ = origin;
   gtk_window_move(GTK_WINDOW(window_), origin.x, origin.y);
 }
 
@@ -139,9 +145,8 @@ void PetWindow::resize(const WindowLayout& layout, Point origin) {
   layout_ = layout;
   sizeNudgeShown_ = false;
   requestSize(layout.width, layout.height);
-  origin_ = origin;
   originAfterResize_ = origin;
-  gtk_window_move(GTK_WINDOW(window_), origin.x, origin.y);
+  ask(origin);
 }
 
 void PetWindow::applyShape(bool bounding, const Silhouette& silhouette) {
@@ -286,7 +291,7 @@ gboolean PetWindow::onConfigure(GtkWidget*, GdkEventConfigure* event, gpointer d
   if (self->originAfterResize_ && event->width == self->layout_.width &&
       event->height == self->layout_.height) {
     const Point wanted = *std::exchange(self->originAfterResize_, std::nullopt);
-    self->moveTo(wanted);
+    if (wanted != self->origin_) self->ask(wanted);
   }
   return FALSE;
 }

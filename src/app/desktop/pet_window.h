@@ -106,6 +106,7 @@ class PetWindow {
   static gboolean onWindowState(GtkWidget*, GdkEventWindowState*, gpointer);
   static GdkFilterReturn onWindowEvent(GdkXEvent*, GdkEvent*, gpointer);
   void requestSize(int width, int height);
+  void ask(Point origin);
   // Watches for windows coming above this one only where the window manager does not keep it
   // above them.
   void followStacking();
@@ -124,6 +125,7 @@ class PetWindow {
   Handlers handlers_;
   WindowLayout layout_;
   Point origin_;
+  std::optional<Point> asked_;  // the place last asked for
   std::optional<Point> originAfterResize_;
   // The moment's change of size after mapping under a compositor: asked for, then undone once
   // the window has taken it.
