@@ -55,12 +55,11 @@ Status switchLoginStart(bool wanted, const std::filesystem::path& executable,
 }
 
 std::string loginStartStatus(bool entryThere, std::optional<bool> profileSays) {
+  const std::string on = "on (" + autostartEntryPath().string() + ")";
   if (!profileSays || *profileSays == entryThere) {
-    return entryThere ? "on (" + autostartEntryPath().string() + ")"
-                      : "off (turn it on with: " + std::string(kTurnItOn) + ")";
+    return entryThere ? on : "off (turn it on with: " + std::string(kTurnItOn) + ")";
   }
-  const std::string state = entryThere ? "on (" + autostartEntryPath().string() + ")" : "off";
-  return state + ", but launchAtLogin is " + (*profileSays ? "true" : "false") +
+  return (entryThere ? on : "off") + ", but launchAtLogin is " + (*profileSays ? "true" : "false") +
          " in the profile (to follow the profile: " +
          std::string(*profileSays ? kTurnItOn : kTurnItOff) + ")";
 }

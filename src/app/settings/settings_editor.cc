@@ -86,7 +86,8 @@ Status SettingsEditor::saveNow() {
   if (switched.ok() || profileTried) return switched;
   // The entry stayed as it was: so does the field, and the rest is saved.
   std::erase_if(waiting_, [](const Edit& edit) { return isStartAtLogin(edit.field); });
-  const Error entryProblem{"Start at login: " + switched.description()};
+  const Error entryProblem{std::string(findSettingsField(kStartAtLoginKey)->label) + ": " +
+                           switched.description()};
   const DogProfile rest = withEdits(file_.current());
   if (waiting_.empty()) {
     profile_ = rest;
