@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "commands/command.h"
+#include "desktop/desktop_entry.h"
 #include "runtime/profile_file.h"
 #include "support/temp_dir.h"
 
@@ -315,6 +316,90 @@ TEST_F(ProfileCommand, ResetWorksOnAGoodFileAndWithoutOne) {
   const PetRun extra = runPet({"profile", "reset", "name=Rex"});
   EXPECT_EQ(extra.status, 1);
   EXPECT_EQ(extra.err, "tailwick-pet: unexpected argument 'name=Rex'\n");
+}
+
+// --- launchAtLogin and the autostart entry ---------------------------------------------------
+
+class ProfileLoginStart : public ProfileCommand {
+ protected:
+  std::filesystem::path entry() const { return root.path() / "autostart" / "tailwick.desktop"; }
+  std::string execLine() const {
+    return "\nExec=" + execArgument(std::filesystem::read_symlink("/proc/self/exe").string()) +
+           " run --desktop\n";
+  }
+};
+
+TEST_F(ProfileLoginStart, SettingLaunchAtLoginSwitchesTheEntry) {
+  const PetRun on = set({"launchAtLogin=true", "name=Rex"});
+  ASSERT_EQ(on.status, 0) << on.err;
+  EXPECT_NE(testing::readFile(entry()).find(execLine()), std::string::npos);
+  EXPECT_TRUE(readProfileFile(file()).value().launchAtLogin);
+  EXPECT_EQ(readProfileFile(file()).value().name, "Rex");
+
+  const PetRun off = set({"launchAtLogin=off"});
+  ASSERT_EQ(off.status, 0) << off.err;
+  EXPECT_FALSE(std::filesystem::exists(entry()));
+  EXPECT_FALSE(readProfileFile(file()).value().launchAtLogin);
+  EXPECT_EQ(readProfileFile(file()).value().name, "Rex");
+
+  // Setting the value the profile has already settles an entry that disagrees.
+  root.write("autostart/tailwick.desktop", "[Desktop Entry]\n");
+  ASSERT_EQ(set({"launchAtLogin=false"}).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(entry()));
+}
+
+TEST_F(ProfileLoginStart, OtherFieldsLeaveTheEntryAlone) {
+  root.write("Tailwick/profile.json", R"({"launchAtLogin": true})");
+  ASSERT_EQ(set({"name=Rex"}).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(entry()));
+
+  const std::string kept = "[Desktop Entry]\nExec=/usr/bin/tailwick-pet run --desktop\n";
+  root.write("autostart/tailwick.desktop", kept);
+  ASSERT_EQ(set({"launchAtLogin=true", "scale=3"}).status, 0);
+  EXPECT_NE(testing::readFile(entry()).find(execLine()), std::string::npos);
+  root.write("autostart/tailwick.desktop", kept);
+  ASSERT_EQ(set({"scale=2"}).status, 0);
+  EXPECT_EQ(testing::readFile(entry()), kept);
+}
+
+TEST_F(ProfileLoginStart, AnEntryThatCannotBeWrittenLeavesTheProfileAsItWas) {
+  root.write("Tailwick/profile.json", R"({"name": "Rex"})");
+  root.write("autostart", "");  // a file where the entry's folder goes
+  const PetRun on = set({"launchAtLogin=true", "scale=3"});
+  EXPECT_EQ(on.status, 1);
+  EXPECT_EQ(on.out, "");
+  EXPECT_EQ(on.err, "tailwick-pet: Cannot create the folder " +
+                        (root.path() / "autostart").string() + ": Not a directory\n");
+  EXPECT_EQ(testing::readFile(file()), R"({"name": "Rex"})");
+}
+
+TEST_F(ProfileLoginStart, AProfileThatCannotBeSavedPutsTheEntryBack) {
+  // The profile's folder is a file: the profile reads as the defaults, and cannot be saved.
+  root.write("Tailwick", "");
+  const PetRun on = set({"launchAtLogin=true"});
+  EXPECT_EQ(on.status, 1);
+  EXPECT_EQ(on.err, "tailwick-pet: Cannot create the folder " +
+                        (root.path() / "Tailwick").string() + ": Not a directory\n");
+  EXPECT_FALSE(std::filesystem::exists(entry()));
+}
+
+TEST_F(ProfileLoginStart, AProfileThatDoesNotReadIsRefusedWithTheEntryUntouched) {
+  root.write("Tailwick/profile.json", "{not json");
+  const PetRun on = set({"launchAtLogin=true"});
+  EXPECT_EQ(on.status, 1);
+  EXPECT_TRUE(on.err.ends_with(
+      "tailwick-pet: run 'tailwick-pet profile reset' to move it aside and start from defaults\n"))
+      << on.err;
+  EXPECT_FALSE(std::filesystem::exists(entry()));
+  EXPECT_EQ(testing::readFile(file()), "{not json");
+}
+
+TEST_F(ProfileLoginStart, AProfileAtAnotherPlaceLeavesTheEntryAlone) {
+  const std::filesystem::path other = root.path() / "elsewhere.json";
+  const PetRun on = runPet({"profile", "--file", other.string(), "set", "launchAtLogin=true"});
+  ASSERT_EQ(on.status, 0) << on.err;
+  EXPECT_TRUE(readProfileFile(other).value().launchAtLogin);
+  EXPECT_FALSE(std::filesystem::exists(entry()));
 }
 
 TEST(ProfileFile, KeepsTheLastGoodProfileAndReportsEachBadVersionOnce) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scoped_environment.h"
 #include "support/temp_dir.h"
 
 namespace tailwick::app {
@@ -132,6 +133,97 @@ TEST_F(SettingsEditorTest, AFileBrokenWhileEditsWaitIsNotOverwritten) {
   ASSERT_TRUE(editor.saveNow().ok());
   EXPECT_EQ(stored().scale, 5);
   EXPECT_EQ(setAside().size(), 1u);
+}
+
+// --- "Start at login" and the autostart entry --------------------------------------------------
+
+// The editor with this user's configuration folder in the scratch folder, as the window makes it.
+class StartAtLoginTest : public SettingsEditorTest {
+ protected:
+  std::filesystem::path entry() const { return root.path() / "autostart" / "tailwick.desktop"; }
+  SettingsEditor editor() const { return SettingsEditor(file(), kProgram); }
+
+  const std::filesystem::path kProgram = "/opt/tailwick/bin/tailwick-pet";
+  const testing::ScopedEnvironment config{"XDG_CONFIG_HOME", root.path().string()};
+};
+
+TEST_F(StartAtLoginTest, SavingTheSwitchWritesOrRemovesTheEntry) {
+  SettingsEditor window = editor();
+  ASSERT_TRUE(window.edit(field("launchAtLogin"), true, start).ok());
+  ASSERT_TRUE(window.edit(field("name"), std::string("Rex"), start).ok());
+  EXPECT_FALSE(std::filesystem::exists(entry()));  // not before the save
+  ASSERT_TRUE(window.saveIfDue(start + SettingsEditor::kSaveDelay).ok());
+  EXPECT_NE(
+      testing::readFile(entry()).find("\nExec=/opt/tailwick/bin/tailwick-pet run --desktop\n"),
+      std::string::npos);
+  EXPECT_TRUE(stored().launchAtLogin);
+  EXPECT_EQ(stored().name, "Rex");
+
+  ASSERT_TRUE(window.edit(field("launchAtLogin"), false, start + 1s).ok());
+  ASSERT_TRUE(window.saveNow().ok());
+  EXPECT_FALSE(std::filesystem::exists(entry()));
+  EXPECT_FALSE(stored().launchAtLogin);
+}
+
+TEST_F(StartAtLoginTest, OtherFieldsLeaveTheEntryAlone) {
+  root.write("Tailwick/profile.json", R"({"launchAtLogin": true})");
+  SettingsEditor window = editor();
+  ASSERT_TRUE(window.edit(field("scale"), 5.0, start).ok());
+  ASSERT_TRUE(window.saveNow().ok());
+  EXPECT_EQ(stored().scale, 5);
+  EXPECT_FALSE(std::filesystem::exists(entry()));
+}
+
+TEST_F(StartAtLoginTest, WithoutAProgramOnlyTheProfileChanges) {
+  SettingsEditor window(file());
+  ASSERT_TRUE(window.edit(field("launchAtLogin"), true, start).ok());
+  ASSERT_TRUE(window.saveNow().ok());
+  EXPECT_TRUE(stored().launchAtLogin);
+  EXPECT_FALSE(std::filesystem::exists(entry()));
+}
+
+TEST_F(StartAtLoginTest, AnEntryThatCannotBeWrittenPutsTheSwitchBackAndSavesTheRest) {
+  root.write("autostart", "");  // a file where the entry's folder goes
+  SettingsEditor window = editor();
+  ASSERT_TRUE(window.edit(field("launchAtLogin"), true, start).ok());
+  ASSERT_TRUE(window.edit(field("scale"), 6.0, start).ok());
+  const Status saved = window.saveNow();
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.description(), "Start at login: Cannot create the folder " +
+                                     (root.path() / "autostart").string() + ": Not a directory");
+  EXPECT_FALSE(stored().launchAtLogin);
+  EXPECT_EQ(stored().scale, 6);
+  EXPECT_FALSE(window.profile().launchAtLogin);
+  EXPECT_EQ(window.profile(), stored());
+  EXPECT_FALSE(window.saveDueAt());  // nothing left waiting to fail again
+
+  // Only the switch was edited: nothing else is written.
+  ASSERT_TRUE(window.edit(field("launchAtLogin"), true, start + 1s).ok());
+  const std::string before = testing::readFile(file());
+  EXPECT_FALSE(window.saveNow().ok());
+  EXPECT_EQ(testing::readFile(file()), before);
+  EXPECT_FALSE(window.profile().launchAtLogin);
+}
+
+TEST_F(StartAtLoginTest, AProfileThatCannotBeSavedPutsTheEntryBackAndTheEditsWait) {
+  const std::string kept = "[Desktop Entry]\nExec=/usr/bin/tailwick-pet run --desktop\n";
+  root.write("autostart/tailwick.desktop", kept);
+  root.write("Tailwick", "");  // the profile reads as the defaults, and cannot be saved
+  SettingsEditor window = editor();
+  ASSERT_TRUE(window.edit(field("launchAtLogin"), true, start).ok());
+  ASSERT_TRUE(window.edit(field("launchAtLogin"), false, start).ok());
+  const Status saved = window.saveNow();
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.description(), "Cannot create the folder " + (root.path() / "Tailwick").string() +
+                                     ": Not a directory");
+  EXPECT_EQ(testing::readFile(entry()), kept);
+  EXPECT_TRUE(window.saveDueAt());
+
+  // Once the folder can be written, the next save does both.
+  std::filesystem::remove(root.path() / "Tailwick");
+  ASSERT_TRUE(window.saveNow().ok());
+  EXPECT_FALSE(std::filesystem::exists(entry()));
+  EXPECT_FALSE(stored().launchAtLogin);
 }
 
 }  // namespace

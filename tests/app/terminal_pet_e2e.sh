@@ -382,6 +382,40 @@ no_job_control)
   dog_drawn || fail "the dog is not drawn"
   ;;
 
+login_start)
+  # Start at login is one switch: the entry and the profile's launchAtLogin move together, and a
+  # running pet follows a hand edit of the profile. The dog's name shows when the pet has read it.
+  entry=$XDG_CONFIG_HOME/autostart/tailwick.desktop
+  profile=$XDG_CONFIG_HOME/Tailwick/profile.json
+  exec_line="Exec=$(realpath "$pet") run --desktop"
+  launch_is() { grep -qE "\"launchAtLogin\" ?: ?$1" "$profile"; }
+  autostart_line() { "$pet" status | grep '^Autostart: '; }
+  # A hand edit while no pet runs: status tells, and gives the command that settles it.
+  mkdir -p "$(dirname "$profile")"
+  echo '{"launchAtLogin": true}' >"$profile"
+  [[ $(autostart_line) == "Autostart: off, but launchAtLogin is true in the profile (to follow the profile: tailwick-pet autostart on)" ]] ||
+    fail "status: $(autostart_line)"
+  start_pet
+  wait_until "the pet" dog_drawn
+  echo '{"launchAtLogin": false, "name": "Fido"}' >"$profile"
+  wait_until "the pet to read the profile" shows "Fido"
+  [[ ! -e $entry ]] || fail "the pet switched the entry by itself"
+  echo '{"launchAtLogin": true, "name": "Rex"}' >"$profile"
+  wait_until "the entry the running pet writes" test -f "$entry"
+  grep -qxF "$exec_line" "$entry" || fail "the entry starts: $(grep '^Exec=' "$entry")"
+  [[ $(autostart_line) == "Autostart: on ($entry)" ]] || fail "status: $(autostart_line)"
+  "$pet" autostart off >/dev/null
+  [[ ! -e $entry ]] && launch_is false || fail "autostart off left: $(cat "$profile")"
+  grep -qF '"Rex"' "$profile" || fail "autostart off lost the name: $(cat "$profile")"
+  # Another tailwick-pet turns it on: the running pet sees the field change and keeps its entry.
+  mkdir -p "$root/other"
+  cp "$pet" "$root/other/tailwick-pet"
+  "$root/other/tailwick-pet" profile set launchAtLogin=true name=Max >/dev/null
+  wait_until "the pet to read the profile" shows "Max"
+  grep -qxF "Exec=$root/other/tailwick-pet run --desktop" "$entry" ||
+    fail "the entry starts: $(grep '^Exec=' "$entry" 2>&1)"
+  ;;
+
 *)
   echo "unknown case $case" >&2
   exit 2

@@ -4,7 +4,10 @@
 #include <ostream>
 
 #include "desktop/desktop_entry.h"
+#include "desktop/login_start.h"
 #include "option_parser.h"
+#include "profile_command.h"
+#include "runtime/profile_file.h"
 
 namespace tailwick::app {
 
@@ -15,20 +18,37 @@ int runAutostart(const Arguments& arguments, CommandStreams& streams) {
   if (words.size() != 1 || (words[0] != "on" && words[0] != "off")) {
     return fail(streams, "autostart takes on or off");
   }
-  if (words[0] == "on") {
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) return fail(streams, "cannot tell where tailwick-pet is: " + error.message());
-    if (Status written = enableAutostart(self); !written.ok()) {
-      return fail(streams, written.description());
-    }
+  const bool wanted = words[0] == "on";
+  // Only an entry that is written needs to know what to start.
+  const Result<std::filesystem::path> self = thisExecutable();
+  if (wanted && !self.ok()) return fail(streams, self.description());
+  const std::filesystem::path program = self.ok() ? *self : std::filesystem::path();
+
+  // The profile follows the entry. One that does not read is never overwritten: the entry is
+  // switched all the same, since it alone decides what the session starts (and `autostart off`
+  // must work before the package is removed, whatever the profile holds).
+  ProfileFile profile;
+  const ProfileFile::Refresh read = profile.refresh();
+  const Status switched = read.problem || profile.current().launchAtLogin == wanted
+                              ? applyLoginStart(wanted, program)
+                              : switchLoginStart(wanted, program, [&] {
+                                  DogProfile edited = profile.current();
+                                  edited.launchAtLogin = wanted;
+                                  return profile.save(edited);
+                                });
+  if (!switched.ok()) return fail(streams, switched.description());
+
+  if (wanted) {
     streams.out << "Autostart is on: " << autostartEntryPath().string() << " starts "
-                << self.string() << " with your desktop session\n";
-    return 0;
+                << program.string() << " with your desktop session\n";
+  } else {
+    streams.out << "Autostart is off\n";
   }
-  if (Status removed = disableAutostart(); !removed.ok())
-    return fail(streams, removed.description());
-  streams.out << "Autostart is off\n";
+  if (read.problem) {
+    streams.err << kErrorPrefix << "launchAtLogin is left as it is in the profile, which does not "
+                << "read: " << *read.problem << '\n'
+                << kErrorPrefix << kProfileResetHint << '\n';
+  }
   return 0;
 }
 

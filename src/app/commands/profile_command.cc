@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "breed_source.h"
+#include "desktop/login_start.h"
 #include "option_parser.h"
 #include "profile_values.h"
 #include "runtime/profile_file.h"
@@ -16,8 +17,8 @@ namespace tailwick::app {
 namespace {
 
 constexpr std::string_view kCoatPrefix = "coatPattern.";
-constexpr std::string_view kResetHint =
-    "run 'tailwick-pet profile reset' to move it aside and start from defaults";
+// The field that is one switch with the autostart entry.
+constexpr std::string_view kLaunchAtLoginKey = "launchAtLogin";
 
 // A profile with every optional field present: its JSON tells each key's kind of value.
 Json keyKinds() {
@@ -138,7 +139,23 @@ Json storedValue(const Json& profile, const std::string& key) {
 
 int failWithResetHint(CommandStreams& streams, std::string_view problem) {
   fail(streams, problem);
-  return fail(streams, kResetHint);
+  return fail(streams, kProfileResetHint);
+}
+
+// Saves `profile`; when launchAtLogin was typed, switches the autostart entry to it first, whether
+// or not the field changes, so that setting it settles an entry that disagrees. A profile at
+// another place (--file) is not the one the session's pet reads and leaves the entry alone.
+Status saveProfile(ProfileFile& file, const DogProfile& profile,
+                   const std::vector<Assignment>& assignments) {
+  const bool switchesEntry =
+      file.path() == ProfileFile::defaultPath() &&
+      std::any_of(assignments.begin(), assignments.end(),
+                  [](const Assignment& assignment) { return assignment.key == kLaunchAtLoginKey; });
+  if (!switchesEntry) return file.save(profile);
+  const Result<std::filesystem::path> self = thisExecutable();
+  if (profile.launchAtLogin && !self.ok()) return self.error();
+  return switchLoginStart(profile.launchAtLogin, self.ok() ? *self : std::filesystem::path(),
+                          [&] { return file.save(profile); });
 }
 
 int showProfile(const ProfileFile& file, CommandStreams& streams) {
@@ -184,7 +201,9 @@ int setProfile(ProfileFile& file, const std::vector<std::string>& words,
   }
   Result<DogProfile> profile = readDogProfile(edited);
   if (!profile.ok()) return fail(streams, profile.description());
-  if (Status saved = file.save(*profile); !saved.ok()) return fail(streams, saved.description());
+  if (Status saved = saveProfile(file, *profile, assignments); !saved.ok()) {
+    return fail(streams, saved.description());
+  }
 
   const Json stored = toJson(*profile);
   for (const auto& [key, value] : typed) {

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "desktop/desktop_host.h"
+#include "desktop/login_start.h"
 #include "option_parser.h"
 #include "runtime/pet_runtime.h"
 #include "runtime/process_signals.h"
@@ -153,6 +154,18 @@ const std::vector<DemoStep>& demoSteps() {
 
 constexpr auto kDemoEndPause = 3s;
 
+// The user's places, with the autostart entry following launchAtLogin when it changes in the
+// profile while the pet runs, to start this program.
+RuntimeOptions hostOptions() {
+  RuntimeOptions options = RuntimeOptions::standard();
+  options.launchAtLoginChanged = [](bool wanted) -> Status {
+    const Result<fs::path> self = thisExecutable();
+    if (wanted && !self.ok()) return self.error();
+    return followLoginStart(wanted, self.ok() ? *self : fs::path());
+  };
+  return options;
+}
+
 }  // namespace
 
 int runRun(const Arguments& arguments, CommandStreams& streams) {
@@ -162,7 +175,7 @@ int runRun(const Arguments& arguments, CommandStreams& streams) {
   const std::optional<std::string> specDir = options.value("--spec-dir");
   if (Status done = options.finish(); !done.ok()) return fail(streams, done.description());
   if (terminal && desktop) return fail(streams, "choose one of --terminal and --desktop");
-  RuntimeOptions runtime = RuntimeOptions::standard();
+  RuntimeOptions runtime = hostOptions();
   if (specDir) runtime.specDirectory = *specDir;
   if (const char* stats = std::getenv("TAILWICK_FRAME_STATS"); stats && *stats) {
     runtime.statsPath = stats;
@@ -181,7 +194,7 @@ int runDemo(const Arguments& arguments, CommandStreams& streams) {
   options.flag("--terminal");  // the only front end the demo has
   const std::optional<std::string> specDir = options.value("--spec-dir");
   if (Status done = options.finish(); !done.ok()) return fail(streams, done.description());
-  RuntimeOptions runtime = RuntimeOptions::standard();
+  RuntimeOptions runtime = hostOptions();
   if (specDir) runtime.specDirectory = *specDir;
 
   // The script stops early when the pet is closed.

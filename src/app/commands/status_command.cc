@@ -8,9 +8,10 @@
 #include <ostream>
 #include <string_view>
 
-#include "desktop/desktop_entry.h"
+#include "desktop/login_start.h"
 #include "option_parser.h"
 #include "runtime/agent_names.h"
+#include "runtime/profile_file.h"
 #include "status/hook_status.h"
 #include "status/pet_presence.h"
 #include "tailwick/hooks/tool_detection.h"
@@ -105,11 +106,7 @@ void writeStatusReport(std::ostream& out, const CLIChoice& cli) {
   }
   // What the terminal pet would use where this report is read.
   out << "Terminal colours: " << colorDepthDescription(std::getenv("COLORTERM")) << '\n';
-  const bool autostart = std::filesystem::exists(autostartEntryPath());
-  out << "Autostart: "
-      << (autostart ? "on (" + autostartEntryPath().string() + ")"
-                    : std::string("off (turn it on with: tailwick-pet autostart on)"))
-      << '\n';
+  out << "Autostart: " << loginStartStatus(ProfileFile::defaultPath()) << '\n';
   if (hooks::isDetected(hooks::AICodingTool::geminiCLI)) {
     out << "Gemini CLI runs user hooks only in folders you have trusted (/permissions in "
            "Gemini CLI).\n";

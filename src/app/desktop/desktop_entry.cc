@@ -90,7 +90,8 @@ Status enableAutostart(const std::filesystem::path& executable) {
 
 Status disableAutostart() {
   const std::filesystem::path path = autostartEntryPath();
-  if (std::remove(path.c_str()) != 0 && errno != ENOENT) {
+  // No folder where the entry would be (a file in its place) is no entry either.
+  if (std::remove(path.c_str()) != 0 && errno != ENOENT && errno != ENOTDIR) {
     return Error{"Cannot remove " + path.string() + ": " + std::strerror(errno)};
   }
   return success();

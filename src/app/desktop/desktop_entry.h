@@ -28,7 +28,7 @@ std::filesystem::path autostartEntryPath();
 
 // Writes the autostart entry starting `executable` with "run --desktop" (creating the folder).
 Status enableAutostart(const std::filesystem::path& executable);
-// Removes the autostart entry; succeeds when there is none.
+// Removes the autostart entry; succeeds when there is none (nor a folder that could hold one).
 Status disableAutostart();
 
 }  // namespace tailwick::app

@@ -71,6 +71,8 @@ PetRuntime::PetRuntime(LoadedSpecs specs, RuntimeOptions options, DateTime wallN
     : options_(std::move(options)), specs_(std::move(specs)), profile_(options_.profilePath) {
   if (ProfileFile::Refresh read = profile_.refresh(); read.problem) {
     notices_.push_back(*read.problem + " (using the default profile)");
+  } else {
+    launchAtLoginRead_ = profile_.current().launchAtLogin;
   }
   machine_ = std::make_unique<PetStateMachine>(specs_.animations, profile_.current().enableZoomies,
                                                options_.randomSeed);
@@ -110,6 +112,17 @@ void PetRuntime::applyProfile() {
   machine_->applySettings(profile);
   focus_->updateConfig(profile);
   news_ = true;
+}
+
+void PetRuntime::followLaunchAtLogin() {
+  const bool wanted = profile_.current().launchAtLogin;
+  // After a start on a file that did not read, the first good read is where the pet starts from.
+  const std::optional<bool> before = std::exchange(launchAtLoginRead_, wanted);
+  if (!before || *before == wanted || !options_.launchAtLoginChanged) return;
+  if (Status switched = options_.launchAtLoginChanged(wanted); !switched.ok()) {
+    notices_.push_back("launchAtLogin changed in the profile, but the autostart entry did not: " +
+                       switched.description());
+  }
 }
 
 void PetRuntime::onMessage(const IPCMessage& message) {
@@ -179,8 +192,11 @@ void PetRuntime::syncFocusActive() {
 void PetRuntime::housekeeping(DateTime wallNow) {
   if (ProfileFile::Refresh read = profile_.refresh(); read.changed) {
     applyProfile();
+    followLaunchAtLogin();
   } else if (read.problem) {
     notices_.push_back(*read.problem + " (keeping the profile read before)");
+  } else if (read.reread) {
+    followLaunchAtLogin();
   }
   for (const ReminderItem& due : reminders_->popNewlyDueItems(wallNow)) {
     machine_->triggerReminderDue(due.title);

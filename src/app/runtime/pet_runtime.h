@@ -17,6 +17,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -47,6 +48,11 @@ struct RuntimeOptions {
   std::uint64_t randomSeed = PetStateMachine::kDefaultRandomSeed;
   // When set, frame statistics are written here as JSON when the runtime ends.
   std::optional<std::filesystem::path> statsPath;
+  // Called with the new value when launchAtLogin changes in the profile file while the pet runs
+  // (an edit by hand, another program), so the host switches the autostart entry with it; a
+  // failure becomes a notice. Never for the profile read at start, nor for a file that does not
+  // read. Unset, such a change does nothing beyond the profile.
+  std::function<Status(bool wanted)> launchAtLoginChanged;
 
   // The user's real places.
   static RuntimeOptions standard();
@@ -147,6 +153,8 @@ class PetRuntime {
  private:
   PetRuntime(LoadedSpecs specs, RuntimeOptions options, DateTime wallNow);
   void applyProfile();
+  // Hands a change of launchAtLogin since the last good read to launchAtLoginChanged.
+  void followLaunchAtLogin();
   void onMessage(const IPCMessage& message);
   // A message's effect on the engine and the focus manager, from the socket or a front end.
   void apply(const IPCMessage& message);
@@ -183,6 +191,7 @@ class PetRuntime {
   std::optional<Clock::time_point> undrawnMessageSince_;
   double framePeriodSeconds_ = 0;
   std::optional<std::string> lastReminderProblem_;
+  std::optional<bool> launchAtLoginRead_;  // from the last profile file that read
 };
 
 // When a frame is drawn: at `nextFrameAt`, or sooner with news (a key, the pointer, a menu

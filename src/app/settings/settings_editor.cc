@@ -1,10 +1,25 @@
 #include "settings_editor.h"
 
+#include <algorithm>
 #include <utility>
 
-namespace tailwick::app {
+#include "desktop/login_start.h"
 
-SettingsEditor::SettingsEditor(std::filesystem::path path) : file_(std::move(path)) { reload(); }
+namespace tailwick::app {
+namespace {
+
+// The field that is one switch with the autostart entry.
+constexpr std::string_view kStartAtLoginKey = "launchAtLogin";
+
+bool isStartAtLogin(const SettingsField* field) { return field && field->key == kStartAtLoginKey; }
+
+}  // namespace
+
+SettingsEditor::SettingsEditor(std::filesystem::path path,
+                               std::optional<std::filesystem::path> loginStartProgram)
+    : file_(std::move(path)), loginStartProgram_(std::move(loginStartProgram)) {
+  reload();
+}
 
 DogProfile SettingsEditor::withEdits(DogProfile base) const {
   for (const Edit& edit : waiting_) {
@@ -16,6 +31,11 @@ DogProfile SettingsEditor::withEdits(DogProfile base) const {
     }
   }
   return base;
+}
+
+bool SettingsEditor::editsStartAtLogin() const {
+  return std::any_of(waiting_.begin(), waiting_.end(),
+                     [](const Edit& edit) { return isStartAtLogin(edit.field); });
 }
 
 Status SettingsEditor::edit(const SettingsField& field, const ControlValue& value,
@@ -56,6 +76,29 @@ Status SettingsEditor::saveNow() {
     return Error{*problem_};
   }
   const DogProfile saved = withEdits(file_.current());
+  if (!loginStartProgram_ || !editsStartAtLogin()) return write(saved);
+
+  bool profileTried = false;
+  const Status switched = switchLoginStart(saved.launchAtLogin, *loginStartProgram_, [&] {
+    profileTried = true;
+    return write(saved);
+  });
+  if (switched.ok() || profileTried) return switched;
+  // The entry stayed as it was: so does the field, and the rest is saved.
+  std::erase_if(waiting_, [](const Edit& edit) { return isStartAtLogin(edit.field); });
+  const Error entryProblem{std::string(findSettingsField(kStartAtLoginKey)->label) + ": " +
+                           switched.description()};
+  const DogProfile rest = withEdits(file_.current());
+  if (waiting_.empty()) {
+    profile_ = rest;
+  } else if (Status written = write(rest); !written.ok()) {
+    profile_ = rest;
+    return Error{entryProblem.description + "; " + written.description()};
+  }
+  return entryProblem;
+}
+
+Status SettingsEditor::write(const DogProfile& saved) {
   if (Status written = file_.save(saved); !written.ok()) return written;
   profile_ = saved;
   waiting_.clear();

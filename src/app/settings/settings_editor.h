@@ -7,6 +7,11 @@
 // or saved: the window shows problem() and offers startFromDefaults(), which moves the bad file
 // aside first, never overwriting it.
 //
+// "Start at login" is one switch with the autostart entry: a save that holds an edit of it
+// switches the entry first (see desktop/login_start.h). When the entry cannot be written, that
+// field's edits are dropped, so the field shows what the file says again, and the other edits are
+// saved; when the profile cannot be saved, the entry is put back and every edit waits.
+//
 // No clock is read: times come in as arguments. Not thread-safe; the window keeps one on its
 // loop's thread.
 #pragma once
@@ -27,8 +32,10 @@ class SettingsEditor {
   // How long after the last edit the profile is saved.
   static constexpr Clock::duration kSaveDelay = std::chrono::milliseconds(400);
 
-  // Reads the profile at `path` at once.
-  explicit SettingsEditor(std::filesystem::path path);
+  // Reads the profile at `path` at once. With `loginStartProgram`, "Start at login" switches the
+  // autostart entry too, which then starts that program; without, it is only saved.
+  explicit SettingsEditor(std::filesystem::path path,
+                          std::optional<std::filesystem::path> loginStartProgram = std::nullopt);
 
   // The profile as the window shows it: the file's with this window's edits laid over it.
   const DogProfile& profile() const { return profile_; }
@@ -45,7 +52,8 @@ class SettingsEditor {
   // When the edits waiting are due to be saved; nothing when none wait.
   std::optional<Clock::time_point> saveDueAt() const;
   // Saves when saveDueAt() has come. Fails with the file's description; the edits stay waiting
-  // and the next call tries again.
+  // and the next call tries again. An entry that cannot be switched fails it with
+  // "Start at login: <the entry's description>", the other edits saved.
   Status saveIfDue(Clock::time_point now);
   // Saves any waiting edits now (the window closing).
   Status saveNow();
@@ -65,8 +73,12 @@ class SettingsEditor {
   // The file's profile with every waiting edit laid over it; an edit that no longer applies is
   // dropped.
   DogProfile withEdits(DogProfile base) const;
+  bool editsStartAtLogin() const;
+  // Writes `saved` and makes it what the window shows; the edits no longer wait.
+  Status write(const DogProfile& saved);
 
   ProfileFile file_;
+  std::optional<std::filesystem::path> loginStartProgram_;
   DogProfile profile_;
   std::optional<std::string> problem_;
   std::vector<Edit> waiting_;

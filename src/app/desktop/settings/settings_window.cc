@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "desktop/login_start.h"
 #include "desktop/window_picture.h"
 
 namespace tailwick::app {
@@ -69,6 +70,12 @@ GObjectPtr<GdkPixbuf> thumbnail(const ChibiDogRenderer& renderer, const BreedPre
       gdk_pixbuf_get_from_surface(small.get(), 0, 0, kThumbnailSide, kThumbnailSide));
 }
 
+// What "Start at login" has the session start: this program, when it can tell where it is.
+std::optional<std::filesystem::path> ownProgram() {
+  Result<std::filesystem::path> self = thisExecutable();
+  return self.ok() ? std::optional(std::move(*self)) : std::nullopt;
+}
+
 GtkWidget* pageGrid() {
   GtkWidget* grid = gtk_grid_new();
   gtk_grid_set_row_spacing(GTK_GRID(grid), kRowGap);
@@ -81,7 +88,7 @@ GtkWidget* pageGrid() {
 
 SettingsWindow::SettingsWindow(GtkApplication* application, const LoadedSpecs& specs,
                                std::filesystem::path profilePath)
-    : specs_(specs), editor_(std::move(profilePath)) {
+    : specs_(specs), editor_(std::move(profilePath), ownProgram()) {
   const ChibiDogRenderer renderer;
   for (const BreedPreset& breed : specs_.breeds) {
     thumbnails_.push_back(thumbnail(renderer, breed));
