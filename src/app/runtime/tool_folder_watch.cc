@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 namespace tailwick::app {
@@ -14,8 +15,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // An entry made, removed or renamed in a watched folder, and the folder itself going.
-constexpr std::uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
-                                         IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+constexpr std::uint32_t kWatchedEvents =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 // A watch that ended (its folder went, or the kernel dropped it) or a queue that overflowed: the
 // folders are watched anew whatever the names.
 constexpr std::uint32_t kRearmEvents = IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED;
@@ -76,7 +77,8 @@ void ToolFolderWatch::arm() {
   std::map<int, Folder> armed;
   for (auto& [path, names] : wanted) {
     // A folder watched already keeps its descriptor.
-    const int descriptor = ::inotify_add_watch(fd_.get(), path.c_str(), kWatchedEvents);
+    const int descriptor =
+        ::inotify_add_watch(fd_.get(), path.c_str(), kWatchedEvents | IN_ONLYDIR);
     if (descriptor < 0) continue;
     Folder& folder = armed[descriptor];
     folder.path = path;
@@ -95,7 +97,7 @@ bool ToolFolderWatch::matters(int descriptor, std::uint32_t mask, const char* na
   // Events of a watch removed a moment ago.
   if (found == folders_.end()) return false;
   if (mask & kRearmEvents) return true;
-  return *name && found->second.names.contains(name);
+  return *name && found->second.names.contains(std::string_view(name));
 }
 
 void ToolFolderWatch::onReadable() {

@@ -44,7 +44,7 @@ class ToolFolderWatch {
  private:
   struct Folder {
     std::filesystem::path path;
-    std::set<std::string> names;
+    std::set<std::string, std::less<>> names;  // looked up with the event's name as it comes
   };
   ToolFolderWatch(std::filesystem::path home, std::vector<std::filesystem::path> places,
                   std::function<void()> changed, UniqueFd fd);
