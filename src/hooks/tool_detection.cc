@@ -82,6 +82,12 @@ bool isAgentDetected(const AgentHookSpec& spec, const ProbeRoots& roots) {
   return application && exists(application->applicationPath, roots);
 }
 
+std::string_view homeDetectionPath(AICodingTool tool) {
+  if (const DetectionRow* row = rowOf(kDedicatedDetection, tool)) return row->homePath;
+  const AgentHookSpec* spec = AgentHookSpec::spec(tool);
+  return spec ? spec->detectDirectory : std::string_view();
+}
+
 bool isDetected(AICodingTool tool, const ProbeRoots& roots) {
   if (const DetectionRow* row = rowOf(kDedicatedDetection, tool)) {
     return exists(row->homePath, roots) || exists(row->applicationPath, roots);

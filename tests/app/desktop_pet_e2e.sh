@@ -112,6 +112,22 @@ geometry() {
 }
 states_drawn() { python3 -c 'import json,sys; print(" ".join(json.load(open(sys.argv[1]))["statesDrawn"]))' "$TAILWICK_FRAME_STATS"; }
 
+# The texts the dog said in reactions during the run that ended last, one a line.
+reactions() { python3 -c 'import json,sys; print("\n".join(json.load(open(sys.argv[1]))["reactions"]))' "$TAILWICK_FRAME_STATS"; }
+# The height of the dog's menu while it is open: the pet's other visible window.
+menu_height() {
+  local id
+  for id in $(xdotool search --onlyvisible --classname '^tailwick$' 2>/dev/null); do
+    [[ $id != "$window" ]] && (eval "$(xdotool getwindowgeometry --shell "$id")" && echo "$HEIGHT") && return 0
+  done
+  return 1
+}
+open_menu() {
+  xdotool mousemove $(($(dog_left) + 64)) $(($(dog_top) + 80)) click 3
+  wait_until "the menu" menu_height >/dev/null
+  sleep 0.5
+}
+
 # shot <name>: a screenshot of the whole screen.
 shot() { import -window root "$root/$1.png" || fail "no screenshot: import failed"; }
 # probe <name> <python expression>: evaluates the expression over the screenshot, where px(x, y)
@@ -676,6 +692,44 @@ reminders_badge)
   wait_until "the badge to go" badge_gone
   stop_pet
   grep -q pet_happy <<<"$(states_drawn)" || fail "marking it done was not celebrated: $(states_drawn)"
+new_tool)
+  # A tool's folder made while the dog runs: one bubble, not said again for the tool's own files,
+  # other names in the home folder or a restart; the menu's entry wires the tool, and goes.
+  start_display
+  start_pet
+  geometry
+  above="$X, $Y, $WIDTH, 110"
+  shot before
+  probe before "count($above, whiteish) == 0" >/dev/null || fail "a bubble before any tool"
+  mkdir "$HOME/.codex"
+  bubble_shown() { shot "$1" && probe "$1" "count($above, whiteish) > 1500" >/dev/null; }
+  wait_until "the bubble for Codex" bubble_shown found
+  touch "$HOME/.codex/history.jsonl" "$HOME/.codex/config.toml" "$HOME/.profile"
+  mkdir "$HOME/.codex/sessions" "$HOME/.cache"
+  # Longer than a reaction shows, so a second one would be seen.
+  sleep 4
+  stop_pet
+  [[ $(reactions) == "Found Codex — wire it from the menu" ]] || fail "the dog said: $(reactions)"
+  grep -q '"codex"' "$XDG_STATE_HOME/Tailwick/announced-tools.json" ||
+    fail "Codex is not remembered: $(cat "$XDG_STATE_HOME/Tailwick/announced-tools.json")"
+
+  start_pet
+  geometry
+  open_menu
+  offered=$(menu_height)
+  # The sixth item, past the Agents heading: Wire OpenAI Codex CLI.
+  xdotool key Down Down Down Down Down Down Return
+  notify="notify = [\"$(realpath "$cli")\", \"codex-hook\"]"
+  wait_until "the notify line in Codex's configuration" grep -qxF "$notify" "$HOME/.codex/config.toml"
+  wait_until "the bubble saying Codex is wired" bubble_shown wired
+  sleep 3
+  open_menu
+  wired=$(menu_height)
+  ((wired < offered)) || fail "the menu is $wired pixels tall after wiring, $offered before"
+  xdotool key Escape
+  stop_pet
+  [[ $(reactions) == "Codex wired — restart it to hear from it" ]] ||
+    fail "after the restart the dog said: $(reactions)"
   ;;
 
 sigterm)

@@ -36,13 +36,13 @@ TEST(PetMenu, OffersEveryActionAndEachDueReminder) {
       "Pet",         "Fetch", "Stretch break", "Water (log a cup)",
       "Start focus", "--",    "Save pup card", "Settings\u2026",
       "Hook status", "--",    "Quit"};
-  EXPECT_EQ(labels(petMenuEntries({}, {}, std::nullopt, {}, {}, actions)), plain);
+  EXPECT_EQ(labels(petMenuEntries({}, {}, std::nullopt, {}, {}, {}, actions)), plain);
 
   const DateTime now{std::chrono::sys_days{std::chrono::year{2025} / 3 / 1}};
   const Uuid id = *Uuid::parse("5A11C0DE-0000-4000-8000-000000000001");
   const std::vector<ReminderItem> due = {
       ReminderItem(id, "Stand up", now, ReminderRepeatRule::none, false, std::nullopt, now)};
-  const std::vector<MenuEntry> entries = petMenuEntries({}, due, std::nullopt, {}, {}, actions);
+  const std::vector<MenuEntry> entries = petMenuEntries({}, due, std::nullopt, {}, {}, {}, actions);
   EXPECT_EQ(labels(entries),
             (std::vector<std::string>{"Pet", "Fetch", "Stretch break", "Water (log a cup)",
                                       "Start focus", "--", "Due: Stand up", "--", "Save pup card",
@@ -72,7 +72,7 @@ TEST(PetMenu, AShownNudgeIsAcknowledgedFromTheTop) {
     PetMenuActions actions;
     actions.acknowledge = [&] { calls.push_back("acknowledge"); };
     actions.water = [&] { calls.push_back("water"); };
-    const std::vector<MenuEntry> entries = petMenuEntries({}, {}, c.nudge, {}, {}, actions);
+    const std::vector<MenuEntry> entries = petMenuEntries({}, {}, c.nudge, {}, {}, {}, actions);
     ASSERT_GE(entries.size(), 3u);
     EXPECT_EQ(labels(entries)[0], c.label);
     EXPECT_EQ(labels(entries)[1], "--");
@@ -131,9 +131,9 @@ TEST(PetMenu, AgentsHaveASectionBetweenTheFocusEntryAndTheDueRemindersWhileAnyIs
       ReminderItem(*Uuid::parse("5A11C0DE-0000-4000-8000-000000000001"), "Stand up", today,
                    ReminderRepeatRule::none, false, std::nullopt, today)};
   const std::vector<std::string> without =
-      labels(petMenuEntries({}, due, std::nullopt, {}, now, actions));
+      labels(petMenuEntries({}, due, std::nullopt, {}, {}, now, actions));
   EXPECT_EQ(std::count(without.begin(), without.end(), "Agents"), 0);
-  EXPECT_TRUE(agentMenuEntries({}, now).empty());
+  EXPECT_TRUE(agentMenuEntries({}, {}, now, nullptr).empty());
 
   const std::vector<AgentSession> sessions = {
       agentSession("claude-code", "api", "", AgentStateValue::needsInput, now,
@@ -141,7 +141,7 @@ TEST(PetMenu, AgentsHaveASectionBetweenTheFocusEntryAndTheDueRemindersWhileAnyIs
       agentSession("codex", "web", "", AgentStateValue::working, now, std::chrono::seconds(7)),
   };
   const std::vector<MenuEntry> entries =
-      petMenuEntries({}, due, std::nullopt, sessions, now, actions);
+      petMenuEntries({}, due, std::nullopt, sessions, {}, now, actions);
   EXPECT_EQ(labels(entries),
             (std::vector<std::string>{
                 "Pet", "Fetch", "Stretch break", "Water (log a cup)", "Start focus", "--", "Agents",
@@ -155,6 +155,43 @@ TEST(PetMenu, AgentsHaveASectionBetweenTheFocusEntryAndTheDueRemindersWhileAnyIs
     EXPECT_TRUE(entries[index].submenu.empty()) << entries[index].label;
   }
   EXPECT_FALSE(entries[7].heading);
+}
+
+TEST(PetMenu, ToolsFoundWithoutHooksAreWiredFromTheAgentsSection) {
+  using T = hooks::AICodingTool;
+  const Clock::time_point now{std::chrono::hours(100)};
+  std::vector<T> wired;
+  PetMenuActions actions;
+  actions.wireTool = [&](T tool) { wired.push_back(tool); };
+
+  // Without sessions the section holds the tools alone, after the same entries as ever.
+  const std::vector<ToolOffer> found = {{T::codexCLI}, {T::kiro}};
+  const std::vector<MenuEntry> entries =
+      petMenuEntries({}, {}, std::nullopt, {}, found, now, actions);
+  EXPECT_EQ(
+      labels(entries),
+      (std::vector<std::string>{"Pet", "Fetch", "Stretch break", "Water (log a cup)", "Start focus",
+                                "--", "Agents", "Wire OpenAI Codex CLI", "Wire Kiro", "--",
+                                "Save pup card", "Settings\u2026", "Hook status", "--", "Quit"}));
+  EXPECT_TRUE(entries[6].heading);
+  EXPECT_FALSE(entries[7].heading);
+  entries[8].action();
+  entries[7].action();
+  EXPECT_EQ(wired, (std::vector<T>{T::kiro, T::codexCLI}));
+
+  // After the sessions; a tool being wired is shown, not offered again.
+  const std::vector<AgentSession> sessions = {
+      agentSession("codex", "web", "", AgentStateValue::working, now, std::chrono::seconds(7))};
+  const std::vector<MenuEntry> section =
+      agentMenuEntries(sessions, {{T::claudeCode, true}, {T::windsurf}}, now, actions.wireTool);
+  EXPECT_EQ(labels(section),
+            (std::vector<std::string>{"--", "Agents",
+                                      "OpenAI Codex CLI \u00b7 web \u2014 working for 0:07",
+                                      "Wiring Claude Code\u2026", "Wire Windsurf"}));
+  EXPECT_TRUE(section[3].heading);
+  EXPECT_FALSE(section[3].action);
+  section[4].action();
+  EXPECT_EQ(wired.back(), T::windsurf);
 }
 
 }  // namespace

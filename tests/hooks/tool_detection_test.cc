@@ -110,6 +110,37 @@ TEST(IsAgentDetected, AgreesWithIsDetectedForEveryGenericTool) {
   }
 }
 
+TEST(HomeDetectionPath, IsTheEntryThatMakesEachToolPresent) {
+  using T = AICodingTool;
+  const std::pair<AICodingTool, std::string_view> expected[] = {
+      {T::antigravity, ".gemini"},
+      {T::claudeCode, ".claude"},
+      {T::cursor, ".cursor"},
+      {T::windsurf, ".codeium/windsurf"},
+      {T::geminiCLI, ".gemini/settings.json"},
+      {T::codexCLI, ".codex"},
+      {T::qwenCode, ".qwen"},
+      {T::factoryDroid, ".factory"},
+      {T::auggie, ".augment"},
+      {T::junie, ".junie"},
+      {T::qoder, ".qoder"},
+      {T::copilotCLI, ".copilot"},
+      {T::grok, ".grok"},
+      {T::kiro, ".kiro"},
+  };
+  ASSERT_EQ(std::size(expected), std::size(kAllCodingTools));
+  for (const auto& [tool, path] : expected) {
+    SCOPED_TRACE(rawValue(tool));
+    EXPECT_EQ(homeDetectionPath(tool), path);
+    // That entry alone is enough, and nothing is detected without it.
+    ProbeSandbox sandbox;
+    const ProbeRoots roots = sandbox.roots();
+    EXPECT_FALSE(isDetected(tool, roots));
+    sandbox.makeFile(roots.home / path, false);
+    EXPECT_TRUE(isDetected(tool, roots));
+  }
+}
+
 TEST(IsDetected, AnUnreadableOrBrokenPathCountsAsAbsent) {
   ProbeSandbox sandbox;
   const ProbeRoots roots = sandbox.roots();

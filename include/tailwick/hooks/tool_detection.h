@@ -34,6 +34,10 @@ bool isDetected(AICodingTool tool, const ProbeRoots& roots = currentProbeRoots()
 // macOS application.
 bool isAgentDetected(const AgentHookSpec& spec, const ProbeRoots& roots = currentProbeRoots());
 
+// The entry below home whose existence isDetected takes as the tool's presence, written relative
+// to home: ".codex", ".codeium/windsurf", ".gemini/settings.json". Every tool has one.
+std::string_view homeDetectionPath(AICodingTool tool);
+
 // Where this build installs tailwick-cli: the install prefix's bin folder, as configured at build
 // time.
 std::filesystem::path installPrefixCLIPath();

@@ -76,6 +76,8 @@ int hostOnDesktop(CommandStreams& streams, RuntimeOptions options) {
     desktop.x11Display = gdk_display_get_name(display);
   }
   DesktopPet pet(events, *host->runtime, *host->signals, std::move(desktop));
+  // Only here is there a menu to wire a tool from.
+  host->runtime->scoutNewTools(events, NewToolScout::Options::standard());
   PetPresenceNote note(petPresencePath(),
                        PetPresence{"desktop", pet.seesTyping(), pet.typingNote(), {}});
   pet.afterEachFrame([&note, &runtime = *host->runtime](Clock::time_point now) {

@@ -102,13 +102,25 @@ std::string agentSessionLabel(const AgentSession& session, Clock::time_point now
          clockText(seconds.count());
 }
 
+MenuEntry wireToolEntry(const ToolOffer& offer,
+                        const std::function<void(hooks::AICodingTool)>& wireTool) {
+  const std::string name(hooks::displayName(offer.tool));
+  if (offer.wiring) return {"Wiring " + name + "\u2026", nullptr, {}, true};
+  std::function<void()> wire = [wireTool, tool = offer.tool] {
+    if (wireTool) wireTool(tool);
+  };
+  return {"Wire " + name, std::move(wire), {}};
+}
+
 std::vector<MenuEntry> agentMenuEntries(const std::vector<AgentSession>& sessions,
-                                        Clock::time_point now) {
-  if (sessions.empty()) return {};
+                                        const std::vector<ToolOffer>& tools, Clock::time_point now,
+                                        const std::function<void(hooks::AICodingTool)>& wireTool) {
+  if (sessions.empty() && tools.empty()) return {};
   std::vector<MenuEntry> entries = {{}, {"Agents", nullptr, {}, true}};
   for (const AgentSession& session : sessions) {
     entries.push_back({agentSessionLabel(session, now), nullptr, {}});
   }
+  for (const ToolOffer& offer : tools) entries.push_back(wireToolEntry(offer, wireTool));
   return entries;
 }
 
@@ -131,7 +143,8 @@ std::vector<MenuEntry> petMenuEntries(const FocusSnapshot& focus,
                                       const std::vector<ReminderItem>& dueReminders,
                                       std::optional<Nudge> nudgeShown,
                                       const std::vector<AgentSession>& agents,
-                                      Clock::time_point now, const PetMenuActions& actions) {
+                                      const std::vector<ToolOffer>& tools, Clock::time_point now,
+                                      const PetMenuActions& actions) {
   std::vector<MenuEntry> entries;
   if (nudgeShown) {
     std::function<void()> acknowledge = actions.acknowledge;
@@ -151,7 +164,9 @@ std::vector<MenuEntry> petMenuEntries(const FocusSnapshot& focus,
                                     {"Water (log a cup)", actions.water, {}},
                                     {focusLabel(focus), actions.toggleFocus, {}},
                                 });
-  for (MenuEntry& entry : agentMenuEntries(agents, now)) entries.push_back(std::move(entry));
+  for (MenuEntry& entry : agentMenuEntries(agents, tools, now, actions.wireTool)) {
+    entries.push_back(std::move(entry));
+  }
   if (!dueReminders.empty()) entries.push_back({});
   for (MenuEntry& entry : dueReminderMenuEntries(dueReminders, actions)) {
     entries.push_back(std::move(entry));

@@ -1,8 +1,9 @@
 // The menu a right click on the dog opens: while the dog asks for one, the acknowledgement of its
 // nudge or reminder ("Done stretching", "Drank some water", "OK"); then Pet, Fetch, Stretch break,
-// Water, the focus timer (start, or stop with the time left), while agents are at work the
-// "Agents" section (each live session, most urgent first, with its state and for how long), the
-// reminders that are due (each to mark done or snooze for ten minutes), Save pup card, Settings…,
+// Water, the focus timer (start, or stop with the time left), while agents are at work or AI tools
+// were found without the pet's hooks the "Agents" section (each live session, most urgent first,
+// with its state and for how long, then an entry to wire each tool found), the reminders that
+// are due (each to mark done or snooze for ten minutes), Save pup card, Settings…,
 // Hook status and Quit.
 //
 // The entries are plain values, so what the menu offers can be checked without a display; the
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "runtime/agent_board.h"
+#include "tailwick/hooks/ai_coding_tool.h"
 #include "tailwick/pet/pet_state_machine.h"
 #include "tailwick/wellness/focus_snapshot.h"
 #include "tailwick/wellness/reminder_item.h"
@@ -37,6 +39,14 @@ struct PetMenuActions {
   std::function<void()> acknowledge;
   std::function<void(const Uuid&)> completeReminder;
   std::function<void(const Uuid&)> snoozeReminder;
+  // Installs the hooks of a tool found without them.
+  std::function<void(hooks::AICodingTool)> wireTool;
+};
+
+// A tool found without the pet's hooks, and whether its hooks are being installed now.
+struct ToolOffer {
+  hooks::AICodingTool tool;
+  bool wiring = false;
 };
 
 // Snoozing from the menu puts a reminder off this long.
@@ -54,21 +64,30 @@ std::string acknowledgeLabel(Nudge nudge);
 // 0:07" for a message that named no tool and no project.
 std::string agentSessionLabel(const AgentSession& session, Clock::time_point now);
 
+// The entry that wires a tool found without hooks: "Wire OpenAI Codex CLI"; while its hooks are
+// being installed, "Wiring OpenAI Codex CLI…", shown but not chosen.
+MenuEntry wireToolEntry(const ToolOffer& offer,
+                        const std::function<void(hooks::AICodingTool)>& wireTool);
+
 // The Agents section: a separator, the heading "Agents", then an entry for each session in the
-// order given, for reading only; nothing without sessions.
+// order given, for reading only, then the wireToolEntry of each tool offered; nothing without
+// sessions and tools.
 std::vector<MenuEntry> agentMenuEntries(const std::vector<AgentSession>& sessions,
-                                        Clock::time_point now);
+                                        const std::vector<ToolOffer>& tools, Clock::time_point now,
+                                        const std::function<void(hooks::AICodingTool)>& wireTool);
 
 // An entry for each reminder due, "Due: <title>", opening "Mark done" and "Snooze 10 minutes".
 std::vector<MenuEntry> dueReminderMenuEntries(const std::vector<ReminderItem>& dueReminders,
                                               const PetMenuActions& actions);
 
-// `agents`: the live agent sessions, most urgent first, shown as they stand at `now`.
+// `agents`: the live agent sessions, most urgent first, shown as they stand at `now`; `tools`: the
+// tools found without hooks.
 std::vector<MenuEntry> petMenuEntries(const FocusSnapshot& focus,
                                       const std::vector<ReminderItem>& dueReminders,
                                       std::optional<Nudge> nudgeShown,
                                       const std::vector<AgentSession>& agents,
-                                      Clock::time_point now, const PetMenuActions& actions);
+                                      const std::vector<ToolOffer>& tools, Clock::time_point now,
+                                      const PetMenuActions& actions);
 
 // Opens the entries as a menu at the pointer, for the button press `trigger`.
 void popUpMenu(std::vector<MenuEntry> entries, const GdkEvent* trigger);

@@ -1,6 +1,8 @@
 #include "pet_menu_model.h"
 
 #include "desktop/settings/settings_app.h"
+#include "runtime/tool_announcements.h"
+#include "status/hook_status.h"
 
 namespace tailwick::app {
 
@@ -35,13 +37,43 @@ PetMenuActions PetMenuModel::actions() {
   actions.hookStatus = [this] { hookStatus_.open(); };
   actions.quit = handlers_.quit;
   actions.acknowledge = [this] { runtime_.acknowledge(); };
+  actions.wireTool = [this](hooks::AICodingTool tool) { wire(tool); };
   return actions;
+}
+
+std::vector<ToolOffer> PetMenuModel::toolOffers() {
+  std::vector<ToolOffer> offers;
+  NewToolScout* scout = runtime_.toolScout();
+  if (!scout) return offers;
+  for (hooks::AICodingTool tool : scout->offeredTools()) {
+    offers.push_back({tool, wiring_.contains(tool)});
+  }
+  return offers;
+}
+
+void PetMenuModel::wire(hooks::AICodingTool tool) {
+  if (wiring_.contains(tool)) return;
+  Result<std::unique_ptr<CLIRun>> started =
+      CLIRun::start(thisCLI().path, {"install-hooks", std::string(hooks::rawValue(tool))},
+                    [this, tool](const CLIOutcome& outcome) { wired(tool, outcome); });
+  if (!started.ok()) {
+    runtime_.say(notWiredText(tool, started.description()));
+    return;
+  }
+  wiring_[tool] = std::move(*started);
+}
+
+void PetMenuModel::wired(hooks::AICodingTool tool, const CLIOutcome& outcome) {
+  wiring_.erase(tool);
+  runtime_.say(outcome.succeeded ? wiredText(tool) : notWiredText(tool, outcome.said));
+  // A look that sees the hooks forgets the tool was announced, and takes its entry away.
+  if (NewToolScout* scout = runtime_.toolScout()) scout->offeredTools();
 }
 
 std::vector<MenuEntry> PetMenuModel::entries() {
   return petMenuEntries(runtime_.focusSnapshot(), runtime_.dueReminders(wallClock()),
-                        runtime_.machine().nudgeShown(), runtime_.agentSessions(), Clock::now(),
-                        actions());
+                        runtime_.machine().nudgeShown(), runtime_.agentSessions(), toolOffers(),
+                        Clock::now(), actions());
 }
 
 std::vector<MenuEntry> PetMenuModel::dueReminderEntries() {

@@ -1,14 +1,21 @@
 // The dog's menu as it stands at the moment it is asked for, for every place that shows it: a
 // right click on the dog, the panel icon, the reminders badge. The entries come from the runtime's
-// state (the focus timer, the reminders due, the nudge on show, the agents at work); their actions
-// go to the runtime, or to the handlers the desktop pet gives for what only it can do.
+// state (the focus timer, the reminders due, the nudge on show, the agents at work, the AI tools
+// its scout found without hooks); their actions go to the runtime, or to the handlers the desktop
+// pet gives for what only it can do.
+//
+// Wiring a tool runs this pet's tailwick-cli `install-hooks <tool>` without waiting for it; the
+// dog then says how it went, and the tool's entry goes once its hooks are in place.
 //
 // On the GTK thread.
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
+#include "desktop/cli_run.h"
 #include "desktop/hook_status_window.h"
 #include "desktop/pet_menu.h"
 #include "runtime/pet_runtime.h"
@@ -36,10 +43,14 @@ class PetMenuModel {
 
  private:
   PetMenuActions actions();
+  std::vector<ToolOffer> toolOffers();
+  void wire(hooks::AICodingTool tool);
+  void wired(hooks::AICodingTool tool, const CLIOutcome& outcome);
 
   PetRuntime& runtime_;
   Handlers handlers_;
   HookStatusWindow hookStatus_;
+  std::map<hooks::AICodingTool, std::unique_ptr<CLIRun>> wiring_;  // installs under way
 };
 
 }  // namespace tailwick::app

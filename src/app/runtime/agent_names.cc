@@ -26,6 +26,24 @@ constexpr std::pair<AgentStateValue, std::string_view> kStateWords[] = {
     {AgentStateValue::idle, "idle"},
 };
 
+// The catalogue's display names are made for lists and settings; a bubble has room for less.
+constexpr std::pair<hooks::AICodingTool, std::string_view> kToolShortNames[] = {
+    {hooks::AICodingTool::antigravity, "Antigravity"},
+    {hooks::AICodingTool::claudeCode, "Claude Code"},
+    {hooks::AICodingTool::cursor, "Cursor"},
+    {hooks::AICodingTool::windsurf, "Windsurf"},
+    {hooks::AICodingTool::geminiCLI, "Gemini CLI"},
+    {hooks::AICodingTool::codexCLI, "Codex"},
+    {hooks::AICodingTool::qwenCode, "Qwen Code"},
+    {hooks::AICodingTool::factoryDroid, "Factory Droid"},
+    {hooks::AICodingTool::auggie, "Auggie"},
+    {hooks::AICodingTool::junie, "Junie"},
+    {hooks::AICodingTool::qoder, "Qoder"},
+    {hooks::AICodingTool::copilotCLI, "Copilot CLI"},
+    {hooks::AICodingTool::grok, "Grok"},
+    {hooks::AICodingTool::kiro, "Kiro"},
+};
+
 constexpr std::size_t kSourceCharacters = 24;
 constexpr std::size_t kProjectCharacters = 16;
 constexpr std::string_view kProjectSeparator = " \u00b7 ";
@@ -37,6 +55,13 @@ std::string_view agentStateWords(AgentStateValue state) {
     if (value == state) return words;
   }
   return "idle";
+}
+
+std::string_view toolShortName(hooks::AICodingTool tool) {
+  for (const auto& [value, name] : kToolShortNames) {
+    if (value == tool) return name;
+  }
+  return hooks::displayName(tool);
 }
 
 std::string agentDisplayName(std::string_view source) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "tailwick/hooks/ai_coding_tool.h"
 #include "tailwick/ipc/ipc_message.h"
 
 namespace tailwick::app {
@@ -23,6 +24,10 @@ std::string agentPrefix(std::string_view source, std::string_view tag, std::stri
 // as the prefix shows it, and the prefix put together from the display name, tag and place.
 std::string agentPlace(std::string_view project);
 std::string joinedPrefix(std::string_view name, std::string_view tag, std::string_view place);
+
+// The tool as the pet names it in a bubble, shorter than the catalogue's display name: "Codex"
+// for OpenAI Codex CLI, "Auggie" for Augment Auggie, "Copilot CLI" for GitHub Copilot CLI.
+std::string_view toolShortName(hooks::AICodingTool tool);
 
 // A state in the words the pet's lists use: "needs input", "error", "working", "thinking",
 // "done", "idle".

@@ -97,6 +97,7 @@ PetRuntime::~PetRuntime() {
                                      : 0.0},
         {"maxMessageToFrameInFrames", stats_.maxMessageToFrameInFrames},
         {"statesDrawn", states},
+        {"reactions", stats_.reactions},
     };
     if (Result<std::string> text = json::formatFile(stats); text.ok()) {
       [[maybe_unused]] const Status written =
@@ -111,6 +112,7 @@ void PetRuntime::applyProfile() {
   overrides_ = profile.paletteOverrides();
   machine_->applySettings(profile);
   focus_->updateConfig(profile);
+  if (scout_) scout_->setEnabled(profile.enableAutoDetectAI);
   news_ = true;
 }
 
@@ -320,8 +322,20 @@ void PetRuntime::logWaterCup(DateTime wallNow) {
   waterCups_ = reminders_->logWaterCup(wallNow);
   focus_->acknowledgeWater();
   machine_->acknowledgeWater();
-  machine_->showReaction(waterCupReaction(waterCups_));
+  say(waterCupReaction(waterCups_));
+}
+
+void PetRuntime::say(std::string text) {
+  if (options_.statsPath) stats_.reactions.push_back(text);
+  machine_->showReaction(std::move(text));
   news_ = true;
+}
+
+void PetRuntime::scoutNewTools(EventManager& events, NewToolScout::Options options) {
+  scout_ = std::make_unique<NewToolScout>(
+      events, std::move(options), [this](const std::string& text) { say(text); },
+      [this](const std::string& problem) { notices_.push_back(problem); });
+  scout_->setEnabled(profile().enableAutoDetectAI);
 }
 
 void PetRuntime::acknowledge() {

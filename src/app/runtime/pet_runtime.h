@@ -9,7 +9,8 @@
 // when something happened) and draws what it returns.
 //
 // Agent messages pass through the agent board, which keeps every agent session and tells the
-// engine about the most urgent one.
+// engine about the most urgent one. A front end with a menu may also have it notice AI tools that
+// appear without the pet's hooks (scoutNewTools).
 //
 // Single-threaded, on the thread of the EventManager it is built with. The front end passes the
 // monotonic time of each frame and the wall-clock time for the calendar; the runtime reads the
@@ -28,6 +29,7 @@
 #include "agent_board.h"
 #include "event_manager.h"
 #include "message_server.h"
+#include "new_tool_scout.h"
 #include "process_signals.h"
 #include "profile_file.h"
 #include "tailwick/pet/bubble_ellipsis.h"
@@ -84,6 +86,8 @@ struct FrameStats {
   std::int64_t drawnMessageFrames = 0;
   // Which animation states were drawn at least once, for the end-to-end tests.
   std::set<PetState> statesDrawn;
+  // The texts said through say(), in order.
+  std::vector<std::string> reactions;
 };
 
 class PetRuntime {
@@ -119,6 +123,8 @@ class PetRuntime {
   void waterNudge();
   // Logs a cup for today, ends a water nudge and shows the day's count ("Cup 3 today!").
   void logWaterCup(DateTime wallNow);
+  // Shows `text` in the bubble for a moment, as a reaction to something that just happened.
+  void say(std::string text);
   // Acknowledges whatever nudge is showing (walkies, stretch, water) as tailwick-cli's walkies
   // acknowledgement does, and takes down a due reminder's bubble.
   void acknowledge();
@@ -149,6 +155,12 @@ class PetRuntime {
   void notePictureDrawn() { ++stats_.picturesDrawn; }
   // Every live agent session, most urgent first.
   std::vector<AgentSession> agentSessions() const { return board_.sessions(); }
+
+  // From now on, AI tools that appear without the pet's hooks are announced in the bubble while
+  // the profile's enableAutoDetectAI is on (followed as the profile changes). For a front end
+  // with a menu to wire them from; its scout is toolScout() from then on.
+  void scoutNewTools(EventManager& events, NewToolScout::Options options);
+  NewToolScout* toolScout() { return scout_.get(); }
 
  private:
   PetRuntime(LoadedSpecs specs, RuntimeOptions options, DateTime wallNow);
@@ -192,6 +204,7 @@ class PetRuntime {
   double framePeriodSeconds_ = 0;
   std::optional<std::string> lastReminderProblem_;
   std::optional<bool> launchAtLoginRead_;  // from the last profile file that read
+  std::unique_ptr<NewToolScout> scout_;    // last: it speaks through the members above
 };
 
 // When a frame is drawn: at `nextFrameAt`, or sooner with news (a key, the pointer, a menu

@@ -1,11 +1,8 @@
 #include "agents_table.h"
 
-#include <gio/gio.h>
-
 #include <memory>
 
 #include "desktop/table_cell.h"
-#include "tailwick/text/unicode_text.h"
 
 namespace tailwick::app {
 namespace {
@@ -32,12 +29,7 @@ AgentsTable::AgentsTable() : cli_(thisCLI()) {
   refresh();
 }
 
-AgentsTable::~AgentsTable() {
-  if (running_) {
-    g_cancellable_cancel(running_);
-    g_object_unref(running_);
-  }
-}
+AgentsTable::~AgentsTable() = default;
 
 void AgentsTable::refresh() {
   GList* children = gtk_container_get_children(GTK_CONTAINER(grid_));
@@ -72,40 +64,20 @@ void AgentsTable::onClicked(GtkButton*, gpointer data) {
 void AgentsTable::run(const Button& button) {
   if (running_) return;
   const std::string command = button.installed ? "uninstall-hooks" : "install-hooks";
-  const char* argv[] = {cli_.path.c_str(), command.c_str(), button.toolID.c_str(), nullptr};
-  GError* error = nullptr;
-  GSubprocess* process =
-      g_subprocess_newv(argv,
-                        static_cast<GSubprocessFlags>(G_SUBPROCESS_FLAGS_STDOUT_PIPE |
-                                                      G_SUBPROCESS_FLAGS_STDERR_MERGE),
-                        &error);
-  if (!process) {
-    gtk_label_set_text(GTK_LABEL(said_), error->message);
-    g_error_free(error);
+  Result<std::unique_ptr<CLIRun>> started = CLIRun::start(
+      cli_.path, {command, button.toolID}, [this](const CLIOutcome& outcome) { finish(outcome); });
+  if (!started.ok()) {
+    gtk_label_set_text(GTK_LABEL(said_), started.description().c_str());
     return;
   }
-  running_ = g_cancellable_new();
-  g_subprocess_communicate_utf8_async(process, nullptr, running_, onFinished, this);
-  g_object_unref(process);  // the call keeps it until it is done
+  running_ = std::move(*started);
   refresh();
 }
 
-void AgentsTable::onFinished(GObject* process, GAsyncResult* result, gpointer data) {
-  gchar* output = nullptr;
-  GError* error = nullptr;
-  const gboolean done =
-      g_subprocess_communicate_utf8_finish(G_SUBPROCESS(process), result, &output, nullptr, &error);
-  if (!done && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
-    g_error_free(error);  // the table is gone
-    return;
-  }
-  auto* self = static_cast<AgentsTable*>(data);
-  g_clear_object(&self->running_);
-  const std::string said = done ? text::trimmed(output ? output : "") : error->message;
-  gtk_label_set_text(GTK_LABEL(self->said_), said.c_str());
-  g_free(output);
-  if (error) g_error_free(error);
-  self->refresh();
+void AgentsTable::finish(const CLIOutcome& outcome) {
+  running_.reset();
+  gtk_label_set_text(GTK_LABEL(said_), outcome.said.c_str());
+  refresh();
 }
 
 }  // namespace tailwick::app

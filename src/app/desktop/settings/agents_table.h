@@ -8,9 +8,11 @@
 
 #include <gtk/gtk.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "desktop/cli_run.h"
 #include "status/hook_status.h"
 
 namespace tailwick::app {
@@ -33,15 +35,15 @@ class AgentsTable {
     bool installed;
   };
   static void onClicked(GtkButton*, gpointer button);
-  static void onFinished(GObject* process, GAsyncResult* result, gpointer table);
   void run(const Button& button);
+  void finish(const CLIOutcome& outcome);
 
   CLIChoice cli_;
   GtkWidget* box_ = nullptr;
   GtkWidget* grid_ = nullptr;
   GtkWidget* said_ = nullptr;  // what the last command said
   std::vector<std::unique_ptr<Button>> buttons_;
-  GCancellable* running_ = nullptr;  // the command under way; cancelled when the table goes
+  std::unique_ptr<CLIRun> running_;  // the command under way; let go when the table goes
 };
 
 }  // namespace tailwick::app
