@@ -692,6 +692,8 @@ reminders_badge)
   wait_until "the badge to go" badge_gone
   stop_pet
   grep -q pet_happy <<<"$(states_drawn)" || fail "marking it done was not celebrated: $(states_drawn)"
+  ;;
+
 new_tool)
   # A tool's folder made while the dog runs: one bubble, not said again for the tool's own files,
   # other names in the home folder or a restart; the menu's entry wires the tool, and goes.

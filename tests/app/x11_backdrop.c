@@ -48,8 +48,7 @@ int main(int argc, char** argv) {
     /* Asked for before the window maps, as the window manager reads it then. */
     Atom state = XInternAtom(display, "_NET_WM_STATE", False);
     Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-    XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace, (unsigned char*)&full,
-                    1);
+    XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace, (unsigned char*)&full, 1);
   }
   XSizeHints hints;
   hints.flags = USPosition | USSize;
