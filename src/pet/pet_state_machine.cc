@@ -299,9 +299,10 @@ void PetStateMachine::acknowledgeWater() {
   selectState(state_);
 }
 
-void PetStateMachine::showReaction(std::string text) {
+void PetStateMachine::showReaction(std::string text, std::optional<double> seconds) {
+  const bool given = seconds && std::isfinite(*seconds) && *seconds > 0;
   std::lock_guard lock(mutex_);
-  show(state_, std::move(text), kReactionBubbleSeconds);
+  show(state_, std::move(text), given ? *seconds : kReactionBubbleSeconds);
 }
 
 void PetStateMachine::triggerReminderDue(std::string_view title) {

@@ -124,6 +124,22 @@ TEST(Tick, AnAgentDoneEndsWithItsBubbleAfterItsTime) {
   EXPECT_EQ(machine.snapshot().agentState, AgentStateValue::idle);
 }
 
+TEST(Tick, AReactionStaysAMomentOrTheTimeItIsGiven) {
+  const struct {
+    std::optional<double> seconds;
+    double lasts;
+  } cases[] = {{std::nullopt, 2.5}, {8.0, 8.0}, {0.0, 2.5}, {-3.0, 2.5}, {kNaN, 2.5}, {kInf, 2.5}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seconds ? std::to_string(*c.seconds) : "none");
+    PetStateMachine machine(testSpec());
+    machine.showReaction("Found Codex \u2014 wire it from the menu", c.seconds);
+    machine.tick(c.lasts - 0.1);
+    EXPECT_EQ(machine.speechBubbleText(), "Found Codex \u2014 wire it from the menu");
+    machine.tick(0.2);
+    EXPECT_EQ(machine.speechBubbleText(), std::nullopt);
+  }
+}
+
 TEST(Tick, AZeroTTLHoldsTheAgentStateAndItsBubble) {
   PetStateMachine machine(testSpec());
   machine.applyIPC(IPCMessage::agentState(AgentStateValue::working, "Compiling", 0.0));

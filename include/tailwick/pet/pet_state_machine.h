@@ -109,8 +109,9 @@ class PetStateMachine {
   void triggerWaterNudge();
   void acknowledgeWater();
   // Shows `text` in the bubble for a moment, as a fetch shows "Fetch!": a short reaction to
-  // something the user did. The next bubble shown takes its place.
-  void showReaction(std::string text);
+  // something the user did; or for `seconds` (when finite and above 0), for a longer sentence.
+  // The next bubble shown takes its place.
+  void showReaction(std::string text, std::optional<double> seconds = std::nullopt);
   // Shows "Due: <title clipped to 38 characters>", or "Reminder due!" for an empty title.
   void triggerReminderDue(std::string_view title);
   void clearReminderDue();

@@ -57,7 +57,7 @@ void PetMenuModel::wire(hooks::AICodingTool tool) {
       CLIRun::start(thisCLI().path, {"install-hooks", std::string(hooks::rawValue(tool))},
                     [this, tool](const CLIOutcome& outcome) { wired(tool, outcome); });
   if (!started.ok()) {
-    runtime_.say(notWiredText(tool, started.description()));
+    runtime_.say(notWiredText(tool, started.description()), kTellingSeconds);
     return;
   }
   wiring_[tool] = std::move(*started);
@@ -65,7 +65,8 @@ void PetMenuModel::wire(hooks::AICodingTool tool) {
 
 void PetMenuModel::wired(hooks::AICodingTool tool, const CLIOutcome& outcome) {
   wiring_.erase(tool);
-  runtime_.say(outcome.succeeded ? wiredText(tool) : notWiredText(tool, outcome.said));
+  runtime_.say(outcome.succeeded ? wiredText(tool) : notWiredText(tool, outcome.said),
+               kTellingSeconds);
   // A look that sees the hooks forgets the tool was announced, and takes its entry away.
   if (NewToolScout* scout = runtime_.toolScout()) scout->offeredTools();
 }

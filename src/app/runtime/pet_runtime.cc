@@ -325,15 +325,15 @@ void PetRuntime::logWaterCup(DateTime wallNow) {
   say(waterCupReaction(waterCups_));
 }
 
-void PetRuntime::say(std::string text) {
+void PetRuntime::say(std::string text, std::optional<double> seconds) {
   if (options_.statsPath) stats_.reactions.push_back(text);
-  machine_->showReaction(std::move(text));
+  machine_->showReaction(std::move(text), seconds);
   news_ = true;
 }
 
 void PetRuntime::scoutNewTools(EventManager& events, NewToolScout::Options options) {
   scout_ = std::make_unique<NewToolScout>(
-      events, std::move(options), [this](const std::string& text) { say(text); },
+      events, std::move(options), [this](const std::string& text) { say(text, kTellingSeconds); },
       [this](const std::string& problem) { notices_.push_back(problem); });
   scout_->setEnabled(profile().enableAutoDetectAI);
 }

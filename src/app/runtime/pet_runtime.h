@@ -123,8 +123,9 @@ class PetRuntime {
   void waterNudge();
   // Logs a cup for today, ends a water nudge and shows the day's count ("Cup 3 today!").
   void logWaterCup(DateTime wallNow);
-  // Shows `text` in the bubble for a moment, as a reaction to something that just happened.
-  void say(std::string text);
+  // Shows `text` in the bubble for a moment, as a reaction to something that just happened, or
+  // for `seconds`.
+  void say(std::string text, std::optional<double> seconds = std::nullopt);
   // Acknowledges whatever nudge is showing (walkies, stretch, water) as tailwick-cli's walkies
   // acknowledgement does, and takes down a due reminder's bubble.
   void acknowledge();
@@ -206,6 +207,10 @@ class PetRuntime {
   std::optional<bool> launchAtLoginRead_;  // from the last profile file that read
   std::unique_ptr<NewToolScout> scout_;    // last: it speaks through the members above
 };
+
+// What the pet tells of its own accord (a tool found, a tool wired) stays this long in the
+// bubble, time enough to read a sentence.
+inline constexpr double kTellingSeconds = 8;
 
 // When a frame is drawn: at `nextFrameAt`, or sooner with news (a key, the pointer, a menu
 // action). News is drawn at once while the frame rate is below kNewsWaitsFromFramesPerSecond (or
