@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "desktop/cairo_handles.h"
+#include "desktop/picture_drawing.h"
 
 namespace tailwick::app {
 namespace {
@@ -16,10 +16,6 @@ constexpr double kRing[] = {1, 1, 1, 1};
 constexpr double kText[] = {1, 1, 1, 1};
 constexpr const char* kFont = "Helvetica Neue,Helvetica,Nimbus Sans,Sans Bold 12px";
 }  // namespace look
-
-void setColour(cairo_t* cr, const double (&rgba)[4]) {
-  cairo_set_source_rgba(cr, rgba[0], rgba[1], rgba[2], rgba[3]);
-}
 
 }  // namespace
 
@@ -55,11 +51,7 @@ Rect drawRemindersBadge(cairo_t* cr, const WindowLayout& layout, BadgeSide side,
   setColour(cr, look::kFill);
   cairo_fill(cr);
 
-  GObjectPtr<PangoLayout> words(pango_cairo_create_layout(cr));
-  PangoFontDescription* font = pango_font_description_from_string(look::kFont);
-  pango_layout_set_font_description(words.get(), font);
-  pango_font_description_free(font);
-  pango_layout_set_text(words.get(), text.c_str(), static_cast<int>(text.size()));
+  GObjectPtr<PangoLayout> words = makeLayout(cr, look::kFont, text);
   PangoRectangle ink{}, logical{};
   pango_layout_get_pixel_extents(words.get(), &ink, &logical);
   // Centred by the digits' own ink, which sits lower in the line than its middle.
