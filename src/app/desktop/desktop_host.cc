@@ -76,8 +76,11 @@ int hostOnDesktop(CommandStreams& streams, RuntimeOptions options) {
     desktop.x11Display = gdk_display_get_name(display);
   }
   DesktopPet pet(events, *host->runtime, *host->signals, std::move(desktop));
-  PetPresenceNote note(petPresencePath(),
-                       PetPresence{"desktop", pet.seesTyping(), pet.typingNote(), {}});
+  PetPresenceNote note(
+      petPresencePath(),
+      PetPresence{"desktop", pet.seesTyping(), pet.typingNote(), {}, pet.panelIcon()});
+  pet.whenPanelIconChanges(
+      [&note](const PanelIconPresence& panelIcon) { note.setPanelIcon(panelIcon); });
   pet.afterEachFrame([&note, &runtime = *host->runtime](Clock::time_point now) {
     note.update(runtime.agentSessions(), now, std::chrono::system_clock::now());
   });

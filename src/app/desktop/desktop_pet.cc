@@ -142,6 +142,8 @@ DesktopPet::DesktopPet(EventManager& events, PetRuntime& runtime, ProcessSignals
   });
   source_ = std::make_unique<GLibEventSource>(
       events_, [this] { return deadline(); }, [this] { drawFrame(); });
+
+  panelIcon_ = std::make_unique<PanelIcon>(runtime_, menu_);
 }
 
 DesktopPet::~DesktopPet() {
@@ -215,6 +217,7 @@ void DesktopPet::drawFrame() {
   reportPointer();
   const PetFrame frame = runtime_.frame(now, wallClock());
   if (frameListener_) frameListener_(now);
+  panelIcon_->afterFrame(now);  // at most once a second
   const DogProfile& profile = runtime_.profile();
   for (SoundCue cue : frame.sounds) {
     if (std::optional<std::string> problem = sound_.play(cue, profile)) {
