@@ -12,16 +12,20 @@ case=$2
 pet=$build/src/app/tailwick-pet
 cli=$build/src/cli/tailwick-cli
 backdrop=$build/tests/x11_backdrop
+sni_watcher=$build/tests/sni_watcher
 x11_query=$(dirname "$0")/x11_query.py
 
 root=$(mktemp -d /tmp/tw-desk-XXXXXX)
 export HOME=$root/home XDG_DATA_HOME=$root/data XDG_CONFIG_HOME=$root/config
 export XDG_STATE_HOME=$root/state XDG_CACHE_HOME=$root/cache
 export TAILWICK_FRAME_STATS=$root/stats.json
-# No accessibility bus and no Wayland in the test session.
+# No accessibility bus and no Wayland in the test session, and no session bus but the private one
+# a case starts: the pet's panel icon never reaches the user's own panel.
 export NO_AT_BRIDGE=1
-unset WAYLAND_DISPLAY
+unset WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
+export XDG_RUNTIME_DIR=$root/runtime
 mkdir -p "$HOME"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket=$XDG_DATA_HOME/Tailwick/tailwick.sock
 background=3a6ea5 # the desktop's colour
 screen_width=1280 screen_height=800
@@ -209,6 +213,80 @@ set_bottom_panel() {
 }
 # Pixels of the dog (neither the desktop's colour nor black) in a rectangle of the last shot $1.
 dog_pixels() { probe "$1" "count($2, lambda c: c != bg and c != '000000')" || true; }
+# start_session_bus: a private session bus for the case, in DBUS_SESSION_BUS_ADDRESS.
+start_session_bus() {
+  local bus
+  bus=$(dbus-daemon --session --fork --print-address=1 --print-pid=1 | tr '\n' ' ')
+  read -r address bus_pid <<<"$bus"
+  helpers+=("$bus_pid")
+  export DBUS_SESSION_BUS_ADDRESS=$address
+}
+# start_watcher: the panel's watcher of status icons on that bus; it logs each item's
+# registration ("registered <service> <object path>") and its going ("gone ...").
+start_watcher() {
+  "$sni_watcher" >"$root/watcher.log" 2>&1 &
+  helpers+=($!)
+  wait_until "the watcher of status icons" grep -qx ready "$root/watcher.log"
+}
+# registrations: how many times an item registered with the watcher.
+registrations() { grep -c '^registered ' "$root/watcher.log" || true; }
+# read_item: item_service and item_path of the latest registration.
+read_item() { read -r _ item_service item_path < <(grep '^registered ' "$root/watcher.log" | tail -1); }
+# item_property <name>: the item's property as gdbus prints it, e.g. (<'24:59'>,).
+item_property() {
+  gdbus call --session --dest "$item_service" --object-path "$item_path" \
+    --method org.freedesktop.DBus.Properties.Get org.kde.StatusNotifierItem "$1" 2>&1
+}
+# text_property <name>: a text property's value alone.
+text_property() { item_property "$1" | sed -E "s/^\(<(objectpath )?'(.*)'>,\)\$/\\2/"; }
+# menu_entries [parent id]: "<id> <label>" for each item of the menu (or of the submenu of the item
+# `parent id`), "--" for a separator.
+menu_entries() {
+  gdbus call --session --dest "$item_service" --object-path "$(text_property Menu)" \
+    --method com.canonical.dbusmenu.GetLayout -- "${1:-0}" 1 "['label']" | python3 -c '
+import re, sys
+for id, label in re.findall(r"<\((\d+), (?:\{.label.: <.(.*?).>\}|@a\{sv\} \{\}), @av", sys.stdin.read()):
+    print(id, label or "--")'
+}
+menu_labels() { menu_entries "$@" | cut -d' ' -f2- | paste -sd'|'; }
+# menu_id <label start> [parent id]: the first item whose label starts so.
+menu_id() {
+  menu_entries "${2:-0}" |
+    awk -v start="$1" 'index(substr($0, index($0, " ") + 1), start) == 1 { print $1; exit }'
+}
+# menu_click <label start> [submenu's label start]: clicks the item (in the item's submenu), as a
+# panel does.
+menu_click() {
+  local id
+  id=$(menu_id "$1")
+  [[ -n $id ]] || fail "no menu item $1 in: $(menu_labels)"
+  if [[ -n ${2:-} ]]; then
+    local parent=$id
+    id=$(menu_id "$2" "$parent")
+    [[ -n $id ]] || fail "no item $2 under $1 in: $(menu_labels "$parent")"
+  fi
+  gdbus call --session --dest "$item_service" --object-path "$(text_property Menu)" \
+    --method com.canonical.dbusmenu.Event -- "$id" clicked '<0>' 0 >/dev/null
+}
+status_says() { "$pet" status | grep -qxF "$1"; }
+# face_looks_right <file> <coat rrggbb>: the picture is the dog's face, 64 pixels square, clear
+# at the corners, opaque in the middle, much of it in the coat's colour.
+face_looks_right() {
+  [[ $(identify -format '%m %w %h' "$1") == "PNG 64 64" ]] || fail "$1 is not a 64 x 64 PNG"
+  python3 - "$1" "$2" <<'PY' || fail "$1 does not look like the dog's face"
+import subprocess, sys
+path, coat = sys.argv[1], sys.argv[2]
+data = subprocess.run(["convert", path, "-depth", "8", "rgba:-"], capture_output=True).stdout
+alpha = lambda x, y: data[(y * 64 + x) * 4 + 3]
+corners = all(alpha(x, y) == 0 for x in (0, 1, 62, 63) for y in (0, 1, 62, 63))
+middle = alpha(32, 32) == 255
+want = [int(coat[i:i + 2], 16) for i in (0, 2, 4)]
+coated = sum(1 for i in range(0, len(data), 4)
+             if data[i + 3] == 255 and all(abs(data[i + c] - want[c]) <= 12 for c in range(3)))
+print(f"corners clear {corners}, middle opaque {middle}, {coated} pixels of the coat")
+sys.exit(0 if corners and middle and coated > 250 else 1)
+PY
+}
 
 case $case in
 maps_on_top)
@@ -732,6 +810,124 @@ new_tool)
   stop_pet
   [[ $(reactions) == "Codex wired — restart it to hear from it" ]] ||
     fail "after the restart the dog said: $(reactions)"
+  ;;
+
+panel_icon)
+  # A panel that shows status icons gets the dog's face, the focus timer's time left beside it,
+  # the title and the dog's menu, whose items do what they say.
+  start_display
+  start_session_bus
+  start_watcher
+  # Silent, so that the timer and the reminder say nothing on a machine without a sound card.
+  "$pet" profile set enableSound=false >/dev/null
+  start_pet
+  wait_until "the panel icon to register" eval '(($(registrations) == 1))'
+  read_item
+  [[ $item_path == /org/ayatana/NotificationItem/tailwick ]] || fail "the item is at $item_path"
+  [[ $(text_property Title) == Tailwick ]] || fail "the title is $(item_property Title)"
+  [[ $(text_property XAyatanaLabel) == "" ]] ||
+    fail "a label without a focus session: $(item_property XAyatanaLabel)"
+  folder=$(text_property IconThemePath)
+  [[ $folder == "$XDG_RUNTIME_DIR"/tailwick/panel-* ]] || fail "the icon's folder is $folder"
+  [[ $(text_property IconName) == tailwick-face-1 ]] || fail "the icon is $(item_property IconName)"
+  face_looks_right "$folder/tailwick-face-1.png" e89242
+  cp "$folder/tailwick-face-1.png" "$root/face-shiba.png"
+  [[ $(menu_labels) == "Pet|Fetch|Stretch break|Water (log a cup)|Start focus|--|Save pup card|Settings…|Hook status|--|Quit" ]] ||
+    fail "the menu holds $(menu_labels)"
+  wait_until "status to tell the icon is shown" status_says "Panel icon: shown"
+
+  "$cli" focus start
+  label_counts() { [[ $(text_property XAyatanaLabel) =~ ^2[45]:[0-5][0-9]$ ]]; }
+  wait_until "the time left beside the icon" label_counts
+  menu_counts() { [[ $(menu_labels) == *"|Stop focus (2"[45]:[0-5][0-9]" left)|"* ]]; }
+  wait_until "the time left in the menu" menu_counts
+  # Stopped from the panel's menu, as a click in the panel does.
+  menu_click "Stop focus"
+  wait_until "the label to go" eval '[[ -z $(text_property XAyatanaLabel) ]]'
+  wait_until "the menu to offer a new session" eval '[[ $(menu_labels) == *"|Start focus|"* ]]'
+
+  # A reminder that falls due joins the menu, and is marked done from its submenu.
+  "$pet" reminders add "Stand up" --in 0 >/dev/null
+  wait_until "the due reminder in the menu" eval '[[ $(menu_labels) == *"|Due: Stand up|"* ]]'
+  id=$(menu_id "Due: Stand up")
+  [[ $(menu_labels "$id") == "Mark done|Snooze 10 minutes" ]] ||
+    fail "the reminder's submenu holds $(menu_labels "$id")"
+  menu_click "Due: Stand up" "Mark done"
+  wait_until "the reminder to leave the menu" eval '[[ $(menu_labels) != *"Due: Stand up"* ]]'
+  grep -q '"isCompleted" : true' "$XDG_DATA_HOME/Tailwick/reminders.json" ||
+    fail "the reminder is not done: $(cat "$XDG_DATA_HOME/Tailwick/reminders.json")"
+
+  # A new breed, a new face under a new name.
+  "$pet" profile set breedID=husky >/dev/null
+  wait_until "the husky's face" eval '[[ $(text_property IconName) == tailwick-face-2 ]]'
+  face_looks_right "$folder/tailwick-face-2.png" 737c89
+  [[ ! -e $folder/tailwick-face-1.png ]] || fail "the shiba's face is still there"
+  stop_pet
+  [[ ! -e $folder ]] || fail "the icon's folder is left behind"
+  [[ ! -s $root/stderr ]] || fail "the pet wrote to its error stream"
+  ;;
+
+panel_icon_off)
+  # Turning the field off takes the item off the bus; turning it on brings it back.
+  start_display
+  start_session_bus
+  start_watcher
+  start_pet
+  wait_until "the panel icon to register" eval '(($(registrations) == 1))'
+  read_item
+  wait_until "status to tell the icon is shown" status_says "Panel icon: shown"
+  "$pet" profile set showMenuBarTimer=false >/dev/null
+  wait_until "the item to leave the bus" grep -q "^gone $item_service $item_path" "$root/watcher.log"
+  answer=$(item_property Status || true)
+  [[ $answer == *ServiceUnknown* ]] || fail "the item still answers: $answer"
+  wait_until "status to tell the icon is off" status_says \
+    "Panel icon: off (turn it on with: tailwick-pet profile set showMenuBarTimer=true)"
+  [[ -z $(ls "$XDG_RUNTIME_DIR/tailwick") ]] || fail "the face's folder stays while the icon is off"
+  "$pet" profile set showMenuBarTimer=true >/dev/null
+  wait_until "the panel icon to come back" eval '(($(registrations) == 2))'
+  read_item
+  [[ $(text_property Status) == Active ]] || fail "the item is $(item_property Status)"
+  wait_until "status to tell the icon is shown again" status_says "Panel icon: shown"
+  stop_pet
+  [[ ! -s $root/stderr ]] || fail "the pet wrote to its error stream"
+  ;;
+
+panel_icon_no_panel)
+  # On a session bus where no panel watches for status icons the pet runs as before and says why
+  # there is no icon; a panel that starts later shows it.
+  start_display
+  start_session_bus
+  # Silent, so that the fetch says nothing on a machine without a sound card.
+  "$pet" profile set enableSound=false >/dev/null
+  start_pet
+  wait_until "status to tell there is no panel" status_says \
+    "Panel icon: not shown (no panel shows status icons on this desktop)"
+  "$cli" fetch >/dev/null
+  sleep 2
+  start_watcher
+  wait_until "the panel icon to register with the late panel" eval '(($(registrations) == 1))'
+  wait_until "status to tell the icon is shown" status_says "Panel icon: shown"
+  stop_pet
+  grep -q fetch_run <<<"$(states_drawn)" || fail "the dog did not fetch: $(states_drawn)"
+  [[ ! -s $root/stderr ]] || fail "the pet wrote to its error stream"
+  ;;
+
+panel_icon_no_bus)
+  # Without any session bus the pet runs as before, says nothing on its error stream, and status
+  # tells why there is no icon.
+  start_display
+  # Silent, so that the fetch says nothing on a machine without a sound card.
+  "$pet" profile set enableSound=false >/dev/null
+  start_pet
+  no_bus() { "$pet" status | grep -q '^Panel icon: not shown (no session bus: .*)$'; }
+  wait_until "status to tell there is no session bus" no_bus
+  "$cli" fetch >/dev/null
+  sleep 2
+  stop_pet
+  grep -q fetch_run <<<"$(states_drawn)" || fail "the dog did not fetch: $(states_drawn)"
+  [[ ! -s $root/stderr ]] || fail "the pet wrote to its error stream"
+  left=$(find "$XDG_RUNTIME_DIR" -name 'panel-*' -o -name '*.png')
+  [[ -z $left ]] || fail "the icon's pictures are left: $left"
   ;;
 
 sigterm)

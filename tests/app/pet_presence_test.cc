@@ -137,5 +137,89 @@ TEST(PetPresence, ReadsWhatItCanOfTheAgents) {
   }
 }
 
+TEST(PetPresence, WritesThePanelIconsStateAsText) {
+  using State = PanelIconPresence::State;
+  const struct {
+    PanelIconPresence panelIcon;
+    const char* text;
+  } cases[] = {
+      {{State::shown, ""}, "shown"},
+      {{State::off, ""}, "off"},
+      {{State::notShown, "no panel shows status icons on this desktop"},
+       "not shown: no panel shows status icons on this desktop"},
+      {{State::notShown, ""}, "not shown"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(panelIconText(c.panelIcon), c.text);
+    EXPECT_EQ(panelIconFromText(c.text), c.panelIcon);
+  }
+  for (const char* unknown : {"", "hidden", "Shown", "not shown:", "not shownx", "off: why"}) {
+    SCOPED_TRACE(unknown);
+    EXPECT_EQ(panelIconFromText(unknown), std::nullopt);
+  }
+}
+
+TEST(PetPresenceNote, RewritesAChangedPanelIconAtOnce) {
+  testing::TempDir root;
+  const fs::path path = root.path() / "pet.json";
+  PetPresence desktop{"desktop", true, "", {}};
+  desktop.panelIcon = PanelIconPresence{PanelIconPresence::State::notShown,
+                                        "no panel shows status icons on this desktop"};
+  PetPresenceNote note(path, desktop);
+  EXPECT_EQ(testing::readFile(path),
+            "{\n"
+            "  \"agents\" : [],\n"
+            "  \"frontEnd\" : \"desktop\",\n"
+            "  \"panelIcon\" : \"not shown: no panel shows status icons on this desktop\",\n"
+            "  \"typing\" : true,\n"
+            "  \"typingNote\" : \"\"\n"
+            "}\n");
+  EXPECT_EQ(readPetPresence(path), desktop);
+
+  // The same state is not written again; another is, however soon.
+  fs::remove(path);
+  note.setPanelIcon(*desktop.panelIcon);
+  EXPECT_FALSE(fs::exists(path));
+  note.setPanelIcon({PanelIconPresence::State::shown, ""});
+  ASSERT_TRUE(fs::exists(path));
+  EXPECT_EQ(readPetPresence(path)->panelIcon,
+            (PanelIconPresence{PanelIconPresence::State::shown, ""}));
+  note.setPanelIcon({PanelIconPresence::State::off, ""});
+  EXPECT_EQ(readPetPresence(path)->panelIcon,
+            (PanelIconPresence{PanelIconPresence::State::off, ""}));
+  // Agents rewritten later keep it.
+  note.update({session("codex", "", "web", AgentStateValue::working, kStart - 5s)}, kStart, kWall);
+  EXPECT_EQ(readPetPresence(path)->panelIcon,
+            (PanelIconPresence{PanelIconPresence::State::off, ""}));
+}
+
+TEST(PetPresence, ANoteWithoutAPanelIconHasNone) {
+  testing::TempDir root;
+  const fs::path path = root.path() / "pet.json";
+  // The terminal pet's note has none.
+  {
+    PetPresenceNote note(path, kTerminal);
+    EXPECT_EQ(testing::readFile(path).find("panelIcon"), std::string::npos);
+  }
+  const struct {
+    const char* name;
+    const char* member;
+  } cases[] = {
+      {"an older pet's note", ""},
+      {"not a text", R"(, "panelIcon": true)"},
+      {"a text this pet does not know", R"(, "panelIcon": "in the tray")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    root.write("pet.json",
+               std::string(R"({"frontEnd": "desktop", "typing": true)") + c.member + "}");
+    const std::optional<PetPresence> read = readPetPresence(path);
+    ASSERT_TRUE(read) << "the rest of the note reads";
+    EXPECT_EQ(read->frontEnd, "desktop");
+    EXPECT_EQ(read->panelIcon, std::nullopt);
+  }
+}
+
 }  // namespace
 }  // namespace tailwick::app

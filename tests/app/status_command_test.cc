@@ -225,6 +225,42 @@ TEST(StatusCommand, TellsWhichFrontEndListensAndWhetherItSeesTyping) {
   ::unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST(StatusCommand, SaysWhetherThePanelIconIsShownAndWhyNot) {
+  testing::TempDir root;
+  const hooks::testing::HomeOverride home(root.path().string());
+  const testing::ScopedEnvironment data{"XDG_DATA_HOME", (root.path() / "data").string()};
+  const testing::ScopedEnvironment config{"XDG_CONFIG_HOME", (root.path() / "config").string()};
+  fs::create_directories(root.path() / "data" / "Tailwick");
+  const testing::SocketListener pet((root.path() / "data" / "Tailwick" / "tailwick.sock").string());
+  const struct {
+    const char* panelIcon;  // the note's member, or nothing
+    const char* line;
+  } cases[] = {
+      {R"("shown")", "Panel icon: shown"},
+      {R"("not shown: no panel shows status icons on this desktop")",
+       "Panel icon: not shown (no panel shows status icons on this desktop)"},
+      {R"("not shown: no session bus: Cannot autolaunch D-Bus without X11 $DISPLAY")",
+       "Panel icon: not shown (no session bus: Cannot autolaunch D-Bus without X11 $DISPLAY)"},
+      {R"("off")",
+       "Panel icon: off (turn it on with: tailwick-pet profile set showMenuBarTimer=true)"},
+      // The terminal pet's note and an older desktop pet's say nothing of it.
+      {nullptr, "(no line starting with Panel icon:)"},
+      {R"("somewhere")", "(no line starting with Panel icon:)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    root.write("data/Tailwick/pet.json",
+               std::string(R"({"frontEnd": "desktop", "typing": true)") +
+                   (c.panelIcon ? std::string(R"(, "panelIcon": )") + c.panelIcon : "") + "}");
+    const std::string table = status();
+    EXPECT_EQ(lineOf(table, "Panel icon:"), c.line);
+    if (c.panelIcon) {
+      // Told after the typing reaction.
+      EXPECT_LT(table.find("\nTyping reaction: "), table.find("\nPanel icon: "));
+    }
+  }
+}
+
 TEST_F(StatusReport, SaysWhichColoursTheTerminalPetUsesHere) {
   const struct {
     std::optional<std::string> colorterm;

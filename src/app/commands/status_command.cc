@@ -59,6 +59,19 @@ void writeColumns(std::ostream& out, const std::vector<std::vector<std::string>>
   }
 }
 
+// "shown", "not shown (<reason>)", "off (turn it on with: ...)".
+std::string panelIconWords(const PanelIconPresence& panelIcon) {
+  switch (panelIcon.state) {
+    case PanelIconPresence::State::shown:
+      return "shown";
+    case PanelIconPresence::State::notShown:
+      return panelIcon.reason.empty() ? "not shown" : "not shown (" + panelIcon.reason + ")";
+    case PanelIconPresence::State::off:
+      return "off (turn it on with: tailwick-pet profile set showMenuBarTimer=true)";
+  }
+  return "";
+}
+
 void writeTable(std::ostream& out, const std::vector<HookStatusRow>& rows) {
   std::vector<std::vector<std::string>> cells;
   for (const HookStatusRow& row : rows)
@@ -98,6 +111,9 @@ void writeStatusReport(std::ostream& out, const CLIChoice& cli) {
       out << "Typing reaction: " << (presence->typingSeen ? "on" : "off");
       if (!presence->typingNote.empty()) out << " (" << presence->typingNote << ')';
       out << '\n';
+      if (presence->panelIcon) {
+        out << "Panel icon: " << panelIconWords(*presence->panelIcon) << '\n';
+      }
       writeAgents(out, presence->agents,
                   std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
     }

@@ -78,8 +78,11 @@ int hostOnDesktop(CommandStreams& streams, RuntimeOptions options) {
   DesktopPet pet(events, *host->runtime, *host->signals, std::move(desktop));
   // Only here is there a menu to wire a tool from.
   host->runtime->scoutNewTools(events, NewToolScout::Options::standard());
-  PetPresenceNote note(petPresencePath(),
-                       PetPresence{"desktop", pet.seesTyping(), pet.typingNote(), {}});
+  PetPresenceNote note(
+      petPresencePath(),
+      PetPresence{"desktop", pet.seesTyping(), pet.typingNote(), {}, pet.panelIcon()});
+  pet.whenPanelIconChanges(
+      [&note](const PanelIconPresence& panelIcon) { note.setPanelIcon(panelIcon); });
   pet.afterEachFrame([&note, &runtime = *host->runtime](Clock::time_point now) {
     note.update(runtime.agentSessions(), now, std::chrono::system_clock::now());
   });

@@ -154,6 +154,8 @@ DesktopPet::DesktopPet(EventManager& events, PetRuntime& runtime, ProcessSignals
   });
   source_ = std::make_unique<GLibEventSource>(
       events_, [this] { return deadline(); }, [this] { drawFrame(); });
+
+  panelIcon_ = std::make_unique<PanelIcon>(runtime_, menu_);
 }
 
 DesktopPet::~DesktopPet() {
@@ -246,6 +248,7 @@ void DesktopPet::drawFrame() {
                         window_->workAreas(), now);
   window_->moveTo(placed.origin);
   if (frameListener_) frameListener_(now);
+  panelIcon_->afterFrame(now);  // at most once a second
   for (SoundCue cue : frame.sounds) {
     if (std::optional<std::string> problem = sound_.play(cue, profile)) {
       std::fprintf(stderr, "tailwick-pet: %s\n", problem->c_str());

@@ -21,6 +21,7 @@
 #include "desktop/desktop_geometry.h"
 #include "desktop/glib_event_source.h"
 #include "desktop/global_input.h"
+#include "desktop/panel/panel_icon.h"
 #include "desktop/pet_menu_model.h"
 #include "desktop/pet_placement.h"
 #include "desktop/pet_window.h"
@@ -60,6 +61,12 @@ class DesktopPet {
   // Whether key presses in every window reach the dog, and why not when they do not.
   bool seesTyping() const { return static_cast<bool>(globalInput_); }
   const std::string& typingNote() const { return typingNote_; }
+
+  // Whether the icon in the panel is shown, and why not; `listener` hears of each change.
+  const PanelIconPresence& panelIcon() const { return panelIcon_->presence(); }
+  void whenPanelIconChanges(PanelIcon::PresenceListener listener) {
+    panelIcon_->whenPresenceChanges(std::move(listener));
+  }
 
  private:
   // What the window shows: the frame's picture, where and how the window shows it.
@@ -132,6 +139,9 @@ class DesktopPet {
   BadgeSide badgeSide_ = BadgeSide::right;
   bool redraw_ = true;
   bool running_ = false;
+
+  // The icon in the panel, with the same menu; it goes before the menu does.
+  std::unique_ptr<PanelIcon> panelIcon_;
 };
 
 }  // namespace tailwick::app

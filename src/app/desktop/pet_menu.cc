@@ -7,8 +7,6 @@
 #include "runtime/agent_names.h"
 
 namespace tailwick::app {
-namespace {
-
 std::string clockText(std::int64_t seconds) {
   seconds = std::max<std::int64_t>(0, seconds);
   char text[32];
@@ -23,6 +21,8 @@ std::string clockText(std::int64_t seconds) {
   }
   return text;
 }
+
+namespace {
 
 struct AcknowledgeLabel {
   Nudge nudge;

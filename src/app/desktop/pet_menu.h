@@ -52,6 +52,10 @@ struct ToolOffer {
 // Snoozing from the menu puts a reminder off this long.
 inline constexpr int kMenuSnoozeMinutes = 10;
 
+// A length of time as the focus timer shows it: "12:34", an hour or more "1:02:03"; below zero
+// reads "0:00".
+std::string clockText(std::int64_t seconds);
+
 // "Start focus", or "Stop focus (12:34 left)", "Stop focus (break, 4:59 left)"; an hour or more
 // reads "1:02:03".
 std::string focusLabel(const FocusSnapshot& focus);

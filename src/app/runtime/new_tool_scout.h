@@ -53,6 +53,9 @@ class NewToolScout {
   // the catalogue's order; nothing while off. For the menu, as it opens and after a tool was
   // wired.
   std::vector<hooks::AICodingTool> offeredTools();
+  // What the last look offered, without looking again: for a cheap check of whether the menu
+  // changed.
+  const std::vector<hooks::AICodingTool>& lastOffered() const { return offered_; }
 
   // The watch while on, for tests.
   const ToolFolderWatch* watch() const { return watch_.get(); }

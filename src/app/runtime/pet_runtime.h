@@ -162,6 +162,7 @@ class PetRuntime {
   // with a menu to wire them from; its scout is toolScout() from then on.
   void scoutNewTools(EventManager& events, NewToolScout::Options options);
   NewToolScout* toolScout() { return scout_.get(); }
+  const NewToolScout* toolScout() const { return scout_.get(); }
 
  private:
   PetRuntime(LoadedSpecs specs, RuntimeOptions options, DateTime wallNow);

@@ -60,7 +60,44 @@ Json agentJSON(const AgentPresence& agent) {
   return entry;
 }
 
+// The panel icon's states as the note writes them; a reason follows "not shown" after ": ".
+struct PanelIconWord {
+  PanelIconPresence::State state;
+  std::string_view text;
+};
+constexpr std::string_view kNotShown = "not shown";
+constexpr PanelIconWord kPanelIconWords[] = {
+    {PanelIconPresence::State::shown, "shown"},
+    {PanelIconPresence::State::notShown, kNotShown},
+    {PanelIconPresence::State::off, "off"},
+};
+constexpr std::string_view kReasonSeparator = ": ";
+
 }  // namespace
+
+std::string panelIconText(const PanelIconPresence& panelIcon) {
+  for (const PanelIconWord& word : kPanelIconWords) {
+    if (word.state != panelIcon.state) continue;
+    std::string text(word.text);
+    if (panelIcon.state == PanelIconPresence::State::notShown && !panelIcon.reason.empty()) {
+      text += kReasonSeparator;
+      text += panelIcon.reason;
+    }
+    return text;
+  }
+  return "";
+}
+
+std::optional<PanelIconPresence> panelIconFromText(std::string_view text) {
+  for (const PanelIconWord& word : kPanelIconWords) {
+    if (text == word.text) return PanelIconPresence{word.state, ""};
+  }
+  if (text.starts_with(kNotShown) && text.substr(kNotShown.size()).starts_with(kReasonSeparator)) {
+    return PanelIconPresence{PanelIconPresence::State::notShown,
+                             std::string(text.substr(kNotShown.size() + kReasonSeparator.size()))};
+  }
+  return std::nullopt;
+}
 
 std::filesystem::path petPresencePath() { return platform::tailwickDataDirectory() / "pet.json"; }
 
@@ -76,6 +113,10 @@ std::optional<PetPresence> readPetPresence(const std::filesystem::path& path) {
   presence.typingNote = reader.optional("typingNote", json::readString, std::string());
   Result<PetPresence> read = reader.finish(presence);
   if (!read.ok()) return std::nullopt;
+  if (const auto panelIcon = document->find("panelIcon");
+      panelIcon != document->end() && panelIcon->is_string()) {
+    read->panelIcon = panelIconFromText(panelIcon->get_ref<const std::string&>());
+  }
   // Read apart from the rest, so that a list this pet cannot read costs only the list.
   if (const auto agents = document->find("agents");
       agents != document->end() && agents->is_array()) {
@@ -121,13 +162,20 @@ void PetPresenceNote::update(const std::vector<AgentSession>& sessions, Clock::t
   write();
 }
 
+void PetPresenceNote::setPanelIcon(const PanelIconPresence& panelIcon) {
+  if (presence_.panelIcon == panelIcon) return;
+  presence_.panelIcon = panelIcon;
+  write();
+}
+
 void PetPresenceNote::write() {
   Json agents = Json::array();
   for (const AgentPresence& agent : presence_.agents) agents.push_back(agentJSON(agent));
-  const Json note = {{"frontEnd", presence_.frontEnd},
-                     {"typing", presence_.typingSeen},
-                     {"typingNote", presence_.typingNote},
-                     {"agents", std::move(agents)}};
+  Json note = {{"frontEnd", presence_.frontEnd},
+               {"typing", presence_.typingSeen},
+               {"typingNote", presence_.typingNote},
+               {"agents", std::move(agents)}};
+  if (presence_.panelIcon) note["panelIcon"] = panelIconText(*presence_.panelIcon);
   Result<std::string> text = json::formatFile(note);
   // Once written, the note is removed at the end even when a later rewrite fails.
   if (text.ok() && platform::replaceFileAtomically(path_, *text).ok()) written_ = true;
