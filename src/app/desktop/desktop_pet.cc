@@ -7,18 +7,15 @@
 #include "desktop/pet_menu.h"
 #include "desktop/pet_menu_model.h"
 #include "desktop/picture_shapes.h"
-#include "desktop/pup_card_export.h"
 #include "desktop/reminders_badge.h"
 #include "desktop/silhouette.h"
+#include "desktop/start_place.h"
 #include "desktop/window_picture.h"
 #include "desktop/window_position_file.h"
-#include "tailwick/platform/paths.h"
 #include "tailwick/render/chibi_dog_renderer.h"
 
 namespace tailwick::app {
 namespace {
-
-using Seconds = std::chrono::duration<double>;
 
 // Clicks are taken where the picture is at least this opaque; without a compositor, pixels at
 // least half opaque are drawn (the dog's outline keeps its edge clean); with one, the window's
@@ -26,30 +23,8 @@ using Seconds = std::chrono::duration<double>;
 constexpr std::uint8_t kInputAlpha = 96;
 constexpr std::uint8_t kShapeAlpha = 128;
 constexpr std::uint8_t kCompositedShapeAlpha = 1;
-// The drop velocity is measured over the pointer's last tenth of a second; a pointer that rested
-// longer than that before letting go drops the dog gently.
-constexpr Seconds kVelocityWindow{0.1};
 // A peeking dog looks where the pointer went this soon after it moved.
 constexpr std::chrono::milliseconds kPeekPointerCheck{100};
-// The mouse buttons.
-constexpr guint kPrimaryButton = 1;
-constexpr guint kMenuButton = 3;
-
-int gtkSetting(const char* name, int fallback) {
-  GtkSettings* settings = gtk_settings_get_default();
-  if (!settings) return fallback;
-  gint value = fallback;
-  g_object_get(settings, name, &value, nullptr);
-  return value;
-}
-
-std::filesystem::path picturesFolder() {
-  if (const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES); pictures) {
-    return pictures;
-  }
-  return platform::homeDirectory() / "Pictures";
-}
-
 // What brings a peeking dog out to be seen: an agent that asks or failed, a nudge or a reminder
 // due.
 bool needsTheUser(const PetStateMachine& machine) {
@@ -72,35 +47,14 @@ DesktopPet::DesktopPet(EventManager& events, PetRuntime& runtime, ProcessSignals
       runtime_(runtime),
       signals_(signals),
       options_(std::move(options)),
-      menu_(runtime, {[this] { savePupCard(); }, [this] { quit(); }}) {
+      menu_(runtime, [this] { quit(); }) {
   const WindowLayout layout = currentLayout();
 
-  // Where the dog was left, else the bottom right corner of the main monitor's work area.
-  std::vector<Rect> areas;
-  GdkDisplay* display = gdk_display_get_default();
-  for (int index = 0; index < gdk_display_get_n_monitors(display); ++index) {
-    GdkRectangle area{};
-    gdk_monitor_get_workarea(gdk_display_get_monitor(display, index), &area);
-    areas.push_back({area.x, area.y, area.width, area.height});
+  const StartPlace place = startPlace(layout, options_.positionPath);
+  if (place.problem) {
+    std::fprintf(stderr, "tailwick-pet: %s (starting in the corner)\n", place.problem->c_str());
   }
-  Point origin;
-  Result<std::optional<Point>> remembered = readWindowPosition(options_.positionPath);
-  if (!remembered.ok()) {
-    std::fprintf(stderr, "tailwick-pet: %s (starting in the corner)\n",
-                 remembered.description().c_str());
-  }
-  if (remembered.ok() && *remembered) {
-    origin = originForFeet(**remembered, layout);
-  } else {
-    GdkMonitor* primary = gdk_display_get_primary_monitor(display);
-    if (!primary && gdk_display_get_n_monitors(display) > 0) {
-      primary = gdk_display_get_monitor(display, 0);
-    }
-    GdkRectangle area{0, 0, 1024, 768};
-    if (primary) gdk_monitor_get_workarea(primary, &area);
-    origin = firstOrigin(layout, {area.x, area.y, area.width, area.height});
-  }
-  origin = app::keepOnScreen(origin, layout, areas);
+  const Point origin = place.origin;
   placement_.emplace(origin, Clock::now());
 
   PetWindow::Handlers handlers;
@@ -186,45 +140,6 @@ Clock::time_point DesktopPet::deadline() const {
     next = std::min(next, lastFrame_ + kPeekPointerCheck);
   }
   return next;
-}
-
-std::optional<Point> DesktopPet::reportPointer() {
-  const Point origin = window_->origin();
-  const WindowLayout& layout = window_->layout();
-  const std::optional<Point> asked = pointerWatch_.position(
-      {origin.x, origin.y, layout.width, layout.height}, [this]() -> std::optional<Point> {
-        // Motion from here on is told of.
-        if (globalInput_) globalInput_->watchPointer();
-        GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window_->window()));
-        GdkDevice* device = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
-        if (!device) return std::nullopt;
-        int x = 0, y = 0;
-        gdk_device_get_position(device, nullptr, &x, &y);
-        return Point{x, y};
-      });
-  if (!asked) return std::nullopt;
-  const Point root = *asked;
-  // Reports go only when the pointer or the dog moved: a pointer resting over the head is not a
-  // stroke, and should not keep the dog awake.
-  if (pointer_.lastReported && pointer_.lastReported->first == root &&
-      pointer_.lastReported->second == origin) {
-    return root;
-  }
-  pointer_.lastReported = {root, origin};
-
-  PetStateMachine& machine = runtime_.machine();
-  const PetPose pose = machine.currentPose();
-  const SpringOffset spring = machine.springOffset();
-  const Rect& dog = window_->layout().dog;
-  const double unitsPerPoint = ChibiDogRenderer::kLogicalSize / dog.width;
-  const double canvasX = (root.x - origin.x - dog.x - spring.x) * unitsPerPoint;
-  const double canvasY = (root.y - origin.y - dog.y - spring.y) * unitsPerPoint;
-  CursorReport report = cursorReport(canvasX, canvasY, pose.headOffsetY);
-  if (!pose.facingRight) report.relativeX = -report.relativeX;
-  pointer_.overDog = canvasX >= 0 && canvasX < ChibiDogRenderer::kLogicalSize && canvasY >= 0 &&
-                     canvasY < ChibiDogRenderer::kLogicalSize;
-  machine.recordCursor(report.relativeX, report.relativeY, report.isOverHead);
-  return root;
 }
 
 void DesktopPet::drawFrame() {
@@ -322,125 +237,6 @@ void DesktopPet::drawFrame() {
   spare_ = window_->show(std::move(picture), profile.opacity, bounding, input, now);
 }
 
-void DesktopPet::onPress(const GdkEventButton& event) {
-  if (event.button == kMenuButton) {
-    openMenu(event);
-    return;
-  }
-  if (event.button != kPrimaryButton) return;
-  if (badgeShown_ > 0 && onBadge(window_->layout(), badgeSide_, event.x, event.y)) {
-    popUpMenu(menu_.dueReminderEntries(), reinterpret_cast<const GdkEvent*>(&event));
-    return;
-  }
-  pointer_.pressed = true;
-  pointer_.dragging = false;
-  pointer_.pressRoot = {static_cast<int>(event.x_root), static_cast<int>(event.y_root)};
-  pointer_.pressOrigin = window_->origin();
-  pointer_.trail.clear();
-  pointer_.trail.emplace_back(Clock::now(), pointer_.pressRoot);
-  runtime_.machine().beginPress();
-  runtime_.noteNews();
-}
-
-gboolean DesktopPet::onCrossing(GtkWidget*, GdkEventCrossing*, gpointer self) {
-  static_cast<DesktopPet*>(self)->pointerWatch_.noteMotion();
-  return FALSE;
-}
-
-void DesktopPet::onMotion(const GdkEventMotion& event) {
-  pointerWatch_.noteMotion();
-  if (!pointer_.pressed) return;
-  const Point root{static_cast<int>(event.x_root), static_cast<int>(event.y_root)};
-  const int dx = root.x - pointer_.pressRoot.x;
-  const int dy = root.y - pointer_.pressRoot.y;
-  PetStateMachine& machine = runtime_.machine();
-  if (!pointer_.dragging) {
-    const int threshold = gtkSetting("gtk-dnd-drag-threshold", 8);
-    if (dx * dx + dy * dy < threshold * threshold) return;
-    pointer_.dragging = true;
-    machine.promotePressToDrag();
-  }
-  const Clock::time_point now = Clock::now();
-  pointer_.trail.emplace_back(now, root);
-  while (pointer_.trail.size() > 2 && now - pointer_.trail.front().first > kVelocityWindow) {
-    pointer_.trail.pop_front();
-  }
-  const auto& [then, from] = pointer_.trail.front();
-  const double seconds = Seconds(now - then).count();
-  if (seconds > 0) {
-    machine.setDragVelocity((root.x - from.x) / seconds, (root.y - from.y) / seconds);
-  }
-  const Point wanted{pointer_.pressOrigin.x + dx, pointer_.pressOrigin.y + dy};
-  const Point kept = app::keepOnScreen(wanted, window_->layout(), window_->workAreas());
-  placement_->carryTo(kept, now);
-  window_->moveTo(kept);
-  runtime_.noteNews();
-}
-
-void DesktopPet::onRelease(const GdkEventButton& event) {
-  if (event.button != kPrimaryButton || !pointer_.pressed) return;
-  pointer_.pressed = false;
-  PetStateMachine& machine = runtime_.machine();
-  const Clock::time_point now = Clock::now();
-  if (pointer_.dragging) {
-    pointer_.dragging = false;
-    double vx = 0, vy = 0;
-    if (pointer_.trail.size() >= 2 && now - pointer_.trail.back().first <= kVelocityWindow) {
-      const auto& [then, from] = pointer_.trail.front();
-      const auto& [last, to] = pointer_.trail.back();
-      const double seconds = Seconds(last - then).count();
-      if (seconds > 0) {
-        vx = (to.x - from.x) / seconds;
-        vy = (to.y - from.y) / seconds;
-      }
-    }
-    machine.endDrag(vx, vy);
-    placement_->drop(window_->layout(), window_->workAreas(), now);
-    savePosition();
-  } else {
-    const auto doubleClick = std::chrono::milliseconds(gtkSetting("gtk-double-click-time", 400));
-    const bool isDouble = pointer_.lastClick && now - *pointer_.lastClick <= doubleClick;
-    machine.completeClickBoop(isDouble);
-    pointer_.lastClick = isDouble ? std::nullopt : std::optional(now);
-    // A click is the answer to a nudge or reminder, as the menu's entry and the terminal's key.
-    if (machine.nudgeShown()) runtime_.acknowledge();
-  }
-  runtime_.noteNews();
-}
-
-void DesktopPet::onScroll(const GdkEventScroll& event) {
-  double delta = 0;
-  switch (event.direction) {
-    case GDK_SCROLL_UP:
-      delta = -1;
-      break;
-    case GDK_SCROLL_DOWN:
-      delta = 1;
-      break;
-    case GDK_SCROLL_SMOOTH:
-      delta = event.delta_y;
-      break;
-    default:
-      return;
-  }
-  runtime_.machine().recordScroll(delta);
-  runtime_.noteNews();
-}
-
-void DesktopPet::onKeyAnywhere(std::optional<Hand> hand) {
-  runtime_.machine().recordKeystroke(
-      std::nullopt, hand ? std::optional<std::int64_t>(handNumber(*hand)) : std::nullopt);
-  runtime_.noteNews();
-}
-
-void DesktopPet::onClickAnywhere(Point root) {
-  const Point origin = window_->origin();
-  // A click on the dog is the window's own to handle.
-  if (pointer_.pressed || lastInput_.covers({root.x - origin.x, root.y - origin.y})) return;
-  runtime_.machine().recordGlobalClick();
-  runtime_.noteNews();
-}
-
 void DesktopPet::keepOnScreen() {
   placement_->keepOnScreen(window_->layout(), window_->workAreas(), Clock::now());
   window_->moveTo(placement_->home());
@@ -458,19 +254,6 @@ void DesktopPet::savePosition() {
 
 void DesktopPet::openMenu(const GdkEventButton& event) {
   popUpMenu(menu_.entries(), reinterpret_cast<const GdkEvent*>(&event));
-}
-
-void DesktopPet::savePupCard() {
-  const PupCardContent card{runtime_.breed(),
-                            runtime_.paletteOverrides(),
-                            runtime_.machine().currentPose(),
-                            runtime_.profile().name,
-                            runtime_.focusSnapshot().treatsToday,
-                            runtime_.waterCupsToday()};
-  Result<std::filesystem::path> saved = app::savePupCard(picturesFolder(), card, wallClock());
-  tellUser(
-      saved.ok() ? "Pup card saved to " + saved->string() : "No pup card: " + saved.description(),
-      saved.ok() ? GTK_MESSAGE_INFO : GTK_MESSAGE_ERROR);
 }
 
 }  // namespace tailwick::app

@@ -106,7 +106,6 @@ class DesktopPet {
   void keepOnScreen();
   void savePosition();
   void openMenu(const GdkEventButton& event);
-  void savePupCard();
   void quit();
   Clock::time_point deadline() const;
   WindowLayout currentLayout() const;

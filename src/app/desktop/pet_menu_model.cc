@@ -1,8 +1,10 @@
 #include "pet_menu_model.h"
 
+#include "desktop/pup_card_export.h"
 #include "desktop/settings/settings_app.h"
 #include "runtime/tool_announcements.h"
 #include "status/hook_status.h"
+#include "tailwick/platform/paths.h"
 
 namespace tailwick::app {
 
@@ -14,8 +16,32 @@ void tellUser(const std::string& text, GtkMessageType type) {
   gtk_widget_show(dialog);
 }
 
-PetMenuModel::PetMenuModel(PetRuntime& runtime, Handlers handlers)
-    : runtime_(runtime), handlers_(std::move(handlers)) {}
+namespace {
+
+std::filesystem::path picturesFolder() {
+  if (const char* pictures = g_get_user_special_dir(G_USER_DIRECTORY_PICTURES); pictures) {
+    return pictures;
+  }
+  return platform::homeDirectory() / "Pictures";
+}
+
+}  // namespace
+
+PetMenuModel::PetMenuModel(PetRuntime& runtime, std::function<void()> quit)
+    : runtime_(runtime), quit_(std::move(quit)) {}
+
+void PetMenuModel::savePupCard() {
+  const PupCardContent card{runtime_.breed(),
+                            runtime_.paletteOverrides(),
+                            runtime_.machine().currentPose(),
+                            runtime_.profile().name,
+                            runtime_.focusSnapshot().treatsToday,
+                            runtime_.waterCupsToday()};
+  Result<std::filesystem::path> saved = app::savePupCard(picturesFolder(), card, wallClock());
+  tellUser(
+      saved.ok() ? "Pup card saved to " + saved->string() : "No pup card: " + saved.description(),
+      saved.ok() ? GTK_MESSAGE_INFO : GTK_MESSAGE_ERROR);
+}
 
 PetMenuActions PetMenuModel::actions() {
   PetMenuActions actions;
@@ -28,14 +54,14 @@ PetMenuActions PetMenuModel::actions() {
   actions.snoozeReminder = [this](const Uuid& id) {
     runtime_.snoozeReminder(id, kMenuSnoozeMinutes, wallClock());
   };
-  actions.savePupCard = handlers_.savePupCard;
+  actions.savePupCard = [this] { savePupCard(); };
   actions.settings = [] {
     if (Status started = startSettingsProcess(); !started.ok()) {
       tellUser(started.description(), GTK_MESSAGE_ERROR);
     }
   };
   actions.hookStatus = [this] { hookStatus_.open(); };
-  actions.quit = handlers_.quit;
+  actions.quit = quit_;
   actions.acknowledge = [this] { runtime_.acknowledge(); };
   actions.wireTool = [this](hooks::AICodingTool tool) { wire(tool); };
   return actions;

@@ -27,12 +27,8 @@ void tellUser(const std::string& text, GtkMessageType type);
 
 class PetMenuModel {
  public:
-  struct Handlers {
-    std::function<void()> savePupCard;
-    std::function<void()> quit;
-  };
-
-  PetMenuModel(PetRuntime& runtime, Handlers handlers);
+  // `quit` ends the pet.
+  PetMenuModel(PetRuntime& runtime, std::function<void()> quit);
   PetMenuModel(const PetMenuModel&) = delete;
   PetMenuModel& operator=(const PetMenuModel&) = delete;
 
@@ -47,8 +43,11 @@ class PetMenuModel {
   void wire(hooks::AICodingTool tool);
   void wired(hooks::AICodingTool tool, const CLIOutcome& outcome);
 
+  // Saves a pup card of the dog as it is now in the pictures folder, and says where.
+  void savePupCard();
+
   PetRuntime& runtime_;
-  Handlers handlers_;
+  std::function<void()> quit_;
   HookStatusWindow hookStatus_;
   std::map<hooks::AICodingTool, std::unique_ptr<CLIRun>> wiring_;  // installs under way
 };
