@@ -25,6 +25,13 @@ int holdIn(int value, int low, int high) { return high < low ? low : std::clamp(
 
 }  // namespace
 
+Rect intersection(const Rect& a, const Rect& b) {
+  const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
+  const int right = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
+  if (right <= left || bottom <= top) return {};
+  return {left, top, right - left, bottom - top};
+}
+
 int WindowLayout::headTopY() const {
   return dog.y + static_cast<int>(std::lround(window_room::kHeadTopUnits * dog.width /
                                               window_room::kLogicalUnits));

@@ -25,6 +25,9 @@ struct Rect {
   bool operator==(const Rect&) const = default;
 };
 
+// What two rectangles share; an empty rectangle (all zero) when nothing.
+Rect intersection(const Rect& a, const Rect& b);
+
 struct Point {
   int x = 0;
   int y = 0;

@@ -19,13 +19,6 @@ bool inside(Point p, const Rect& r) {
   return p.x >= r.x && p.x < r.right() && p.y >= r.y && p.y < r.bottom();
 }
 
-Rect intersection(const Rect& a, const Rect& b) {
-  const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
-  const int right = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
-  if (right <= left || bottom <= top) return {};
-  return {left, top, right - left, bottom - top};
-}
-
 bool fixedEdge(PeekMode mode) {
   return mode == PeekMode::left || mode == PeekMode::right || mode == PeekMode::bottom;
 }

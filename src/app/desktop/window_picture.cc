@@ -180,13 +180,6 @@ void clearArea(cairo_surface_t* picture, const Rect& area) {
   cairo_surface_mark_dirty(picture);
 }
 
-Rect intersection(const Rect& a, const Rect& b) {
-  const int left = std::max(a.x, b.x), top = std::max(a.y, b.y);
-  const int right = std::min(a.right(), b.right()), bottom = std::min(a.bottom(), b.bottom());
-  if (right <= left || bottom <= top) return {};
-  return {left, top, right - left, bottom - top};
-}
-
 // Blanks what `drawn` holds outside `kept` (both in device pixels); returns what is left drawn.
 Rect clipTo(cairo_surface_t* picture, const Rect& drawn, const Rect& kept) {
   const Rect left = intersection(kept, drawn);
