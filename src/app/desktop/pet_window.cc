@@ -11,6 +11,8 @@ namespace {
 
 // The input shape is renewed at most this often.
 constexpr auto kInputShapeInterval = std::chrono::milliseconds(100);
+// How long a window manager may take to give the window back before it is shown anyway.
+constexpr std::chrono::milliseconds kReleaseWait{2000};
 
 CairoRegion regionOf(const Silhouette& silhouette) {
   // Made from all the rectangles at once: adding them one by one costs a union each.
@@ -83,6 +85,7 @@ PetWindow::PetWindow(const WindowLayout& layout, Point origin, Handlers handlers
 }
 
 PetWindow::~PetWindow() {
+  if (releaseTimeout_) g_source_remove(releaseTimeout_);
   rootWatch_.reset();
   if (put_) gdk_window_remove_filter(gtk_widget_get_window(window_), onWindowEvent, this);
   GdkScreen* screen = gtk_widget_get_screen(window_);
@@ -112,15 +115,46 @@ void PetWindow::setOverlayLevel(OverlayLevel level) {
   const bool overriding = level == OverlayLevel::aboveFullscreen;
   if (overriding == overrideRedirect_) return;
   overrideRedirect_ = overriding;
-  // Only an unmapped window can be taken from the window manager or handed to it.
+  // Only an unmapped window can be taken from the window manager or handed to it, and one the
+  // window manager framed is its own until it has given the window back to the root: mapped
+  // again sooner, the window manager's letting go would leave it unmapped.
   const bool shown = gtk_widget_get_visible(window_);
   if (shown) gtk_widget_hide(window_);
-  gdk_window_set_override_redirect(gtk_widget_get_window(window_), overriding);
-  if (shown) {
+  if (shown && overriding && !onRoot()) {
+    releaseTimeout_ = g_timeout_add(kReleaseWait.count(), onReleaseTimeout, this);
+    return;
+  }
+  applyOverrideRedirect(shown);
+}
+
+void PetWindow::applyOverrideRedirect(bool show) {
+  if (releaseTimeout_) g_source_remove(std::exchange(releaseTimeout_, 0));
+  gdk_window_set_override_redirect(gtk_widget_get_window(window_), overrideRedirect_);
+  if (show) {
     gtk_widget_show(window_);
     gtk_window_move(GTK_WINDOW(window_), origin_.x, origin_.y);
   }
   followStacking();
+}
+
+gboolean PetWindow::onReleaseTimeout(gpointer data) {
+  auto* self = static_cast<PetWindow*>(data);
+  // A window manager that does not give the window back (it went away, say) is not waited for.
+  self->releaseTimeout_ = 0;
+  self->applyOverrideRedirect(true);
+  return G_SOURCE_REMOVE;
+}
+
+bool PetWindow::onRoot() const {
+  GdkWindow* native = gtk_widget_get_window(window_);
+  if (!GDK_IS_X11_WINDOW(native)) return true;
+  Display* display = GDK_WINDOW_XDISPLAY(native);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, GDK_WINDOW_XID(native), &root, &parent, &children, &count)) return true;
+  if (children) XFree(children);
+  return parent == root;
 }
 
 void PetWindow::moveTo(Point origin) {
@@ -179,7 +213,7 @@ CairoSurface PetWindow::show(CairoSurface picture, double opacity, const Silhoue
     }
     inputShownAt_ = now;
   }
-  if (!gtk_widget_get_visible(window_)) {
+  if (!gtk_widget_get_visible(window_) && !releaseTimeout_) {
     gtk_widget_show(window_);
     gtk_window_move(GTK_WINDOW(window_), origin_.x, origin_.y);
   }
@@ -317,6 +351,8 @@ GdkFilterReturn PetWindow::onWindowEvent(GdkXEvent* native, GdkEvent*, gpointer 
   const XEvent& event = *static_cast<XEvent*>(native);
   if (event.type == ReparentNotify) {
     if (self->rootWatch_) self->rootWatch_->reparented();
+    // The window manager gave the window back: it can be shown as nobody's now.
+    if (self->releaseTimeout_ && self->onRoot()) self->applyOverrideRedirect(true);
     return GDK_FILTER_CONTINUE;
   }
   if (event.type == VisibilityNotify) {

@@ -106,6 +106,11 @@ class PetWindow {
   static gboolean onWindowState(GtkWidget*, GdkEventWindowState*, gpointer);
   static GdkFilterReturn onWindowEvent(GdkXEvent*, GdkEvent*, gpointer);
   void requestSize(int width, int height);
+  // Sets the window's override-redirect as overrideRedirect_ says, and shows it when `show`.
+  void applyOverrideRedirect(bool show);
+  static gboolean onReleaseTimeout(gpointer);
+  // Whether the window's parent is the root window (no window manager's frame holds it).
+  bool onRoot() const;
   void ask(Point origin);
   // Watches for windows coming above this one only where the window manager does not keep it
   // above them.
@@ -133,6 +138,9 @@ class PetWindow {
   bool sizeNudgeShown_ = false;
   bool rgbaVisual_ = false;
   bool overrideRedirect_ = false;
+  // While the window manager gives the window back, before it shows as nobody's: the timeout that
+  // shows it anyway.
+  guint releaseTimeout_ = 0;
   CairoSurface picture_;
   double opacity_ = 1;
   std::optional<Silhouette> boundingShown_;

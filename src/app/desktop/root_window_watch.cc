@@ -67,17 +67,27 @@ void RootWindowWatch::findTopLevel() {
   const Window root = GDK_WINDOW_XID(root_);
   Window current = GDK_WINDOW_XID(window_);
   topLevel_ = current;
+  // A frame the window manager is taking away (the window being handed to it or taken from it)
+  // may be gone by the time it is asked about: the error that brings is expected, not fatal.
+  GdkDisplay* gdkDisplay = gdk_window_get_display(window_);
+  gdk_x11_display_error_trap_push(gdkDisplay);
   // A round trip per level: only when the watch starts and when the window changes parent.
+  bool found = false;
   for (;;) {
     Window rootReturn = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display, current, &rootReturn, &parent, &children, &count)) return;
+    if (!XQueryTree(display, current, &rootReturn, &parent, &children, &count)) break;
     if (children) XFree(children);
-    if (parent == root || parent == 0) break;
+    if (parent == root || parent == 0) {
+      found = true;
+      break;
+    }
     current = parent;
   }
-  topLevel_ = current;
+  gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
+  // Else the window's own: the next change of parent tells again.
+  if (found) topLevel_ = current;
 }
 
 GdkFilterReturn RootWindowWatch::onRootEvent(GdkXEvent* native, GdkEvent*, gpointer data) {
