@@ -44,24 +44,6 @@ void onActivate(GtkMenuItem*, gpointer data) {
 
 void deleteAction(gpointer data, GClosure*) { delete static_cast<std::function<void()>*>(data); }
 
-GtkWidget* buildMenu(const std::vector<MenuEntry>& entries) {
-  GtkWidget* menu = gtk_menu_new();
-  for (const MenuEntry& entry : entries) {
-    GtkWidget* item = entry.label.empty() ? gtk_separator_menu_item_new()
-                                          : gtk_menu_item_new_with_label(entry.label.c_str());
-    if (entry.heading) gtk_widget_set_sensitive(item, FALSE);
-    if (!entry.submenu.empty()) {
-      gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), buildMenu(entry.submenu));
-    } else if (entry.action) {
-      g_signal_connect_data(item, "activate", G_CALLBACK(onActivate),
-                            new std::function<void()>(entry.action), deleteAction, GConnectFlags{});
-    }
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
-  }
-  gtk_widget_show_all(menu);
-  return menu;
-}
-
 void destroyWhenClosed(GtkMenuShell* menu, gpointer) {
   // Activation runs after "deactivate"; the menu goes once the loop is idle again.
   g_idle_add(
@@ -180,8 +162,30 @@ std::vector<MenuEntry> petMenuEntries(const FocusSnapshot& focus,
   return entries;
 }
 
+void appendMenuItems(GtkWidget* menu, const std::vector<MenuEntry>& entries,
+                     const MenuItemMade& made) {
+  for (const MenuEntry& entry : entries) {
+    GtkWidget* item = entry.label.empty() ? gtk_separator_menu_item_new()
+                                          : gtk_menu_item_new_with_label(entry.label.c_str());
+    if (entry.heading) gtk_widget_set_sensitive(item, FALSE);
+    gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+    made(item, entry);
+    if (!entry.submenu.empty()) {
+      GtkWidget* submenu = gtk_menu_new();
+      gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), submenu);
+      appendMenuItems(submenu, entry.submenu, made);
+    }
+  }
+}
+
 void popUpMenu(std::vector<MenuEntry> entries, const GdkEvent* trigger) {
-  GtkWidget* menu = buildMenu(entries);
+  GtkWidget* menu = gtk_menu_new();
+  appendMenuItems(menu, entries, [](GtkWidget* item, const MenuEntry& entry) {
+    if (!entry.submenu.empty() || !entry.action) return;
+    g_signal_connect_data(item, "activate", G_CALLBACK(onActivate),
+                          new std::function<void()>(entry.action), deleteAction, GConnectFlags{});
+  });
+  gtk_widget_show_all(menu);
   g_signal_connect(menu, "deactivate", G_CALLBACK(destroyWhenClosed), nullptr);
   gtk_menu_popup_at_pointer(GTK_MENU(menu), trigger);
 }

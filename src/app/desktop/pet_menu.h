@@ -93,6 +93,13 @@ std::vector<MenuEntry> petMenuEntries(const FocusSnapshot& focus,
                                       const std::vector<ToolOffer>& tools, Clock::time_point now,
                                       const PetMenuActions& actions);
 
+// Makes the GTK items of `entries` (separators, headings, items, submenus as menus of their own)
+// and appends them to `menu`, calling `made` with each item and the entry it shows, depth first in
+// the entries' order: there the caller attaches what the item runs.
+using MenuItemMade = std::function<void(GtkWidget* item, const MenuEntry& entry)>;
+void appendMenuItems(GtkWidget* menu, const std::vector<MenuEntry>& entries,
+                     const MenuItemMade& made);
+
 // Opens the entries as a menu at the pointer, for the button press `trigger`.
 void popUpMenu(std::vector<MenuEntry> entries, const GdkEvent* trigger);
 

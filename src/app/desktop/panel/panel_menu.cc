@@ -56,7 +56,7 @@ MenuChange PanelMenu::show(std::vector<MenuEntry> entries) {
   MenuChange change = menuChange(shown_, entries);
   if (change.rebuild) {
     clear();
-    build(entries, menu_);
+    build(entries);
     gtk_widget_show_all(menu_);
   } else {
     for (const auto& [index, label] : change.relabels) {
@@ -76,21 +76,13 @@ MenuChange PanelMenu::show(std::vector<MenuEntry> entries) {
   return change;
 }
 
-void PanelMenu::build(const std::vector<MenuEntry>& entries, GtkWidget* menu) {
-  for (const MenuEntry& entry : entries) {
-    GtkWidget* item = entry.label.empty() ? gtk_separator_menu_item_new()
-                                          : gtk_menu_item_new_with_label(entry.label.c_str());
-    if (entry.heading) gtk_widget_set_sensitive(item, FALSE);
-    gtk_menu_shell_append(GTK_MENU_SHELL(menu), item);
+void PanelMenu::build(const std::vector<MenuEntry>& entries) {
+  appendMenuItems(menu_, entries, [this](GtkWidget* item, const MenuEntry& entry) {
     slots_.push_back(std::make_unique<Slot>(Slot{item, entry.action}));
-    if (!entry.submenu.empty()) {
-      GtkWidget* submenu = gtk_menu_new();
-      gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), submenu);
-      build(entry.submenu, submenu);
-    } else if (!entry.label.empty()) {
+    if (entry.submenu.empty() && !entry.label.empty()) {
       g_signal_connect(item, "activate", G_CALLBACK(onActivate), slots_.back().get());
     }
-  }
+  });
 }
 
 void PanelMenu::clear() {

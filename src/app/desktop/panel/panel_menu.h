@@ -52,7 +52,7 @@ class PanelMenu {
     std::function<void()> action;
   };
 
-  void build(const std::vector<MenuEntry>& entries, GtkWidget* menu);
+  void build(const std::vector<MenuEntry>& entries);
   void clear();
   static void onActivate(GtkMenuItem*, gpointer slot);
 
