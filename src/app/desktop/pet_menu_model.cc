@@ -67,11 +67,13 @@ PetMenuActions PetMenuModel::actions() {
   return actions;
 }
 
-std::vector<ToolOffer> PetMenuModel::toolOffers() {
+std::vector<ToolOffer> PetMenuModel::toolOffers(ToolLook look) {
   std::vector<ToolOffer> offers;
   NewToolScout* scout = runtime_.toolScout();
   if (!scout) return offers;
-  for (hooks::AICodingTool tool : scout->offeredTools()) {
+  const std::vector<hooks::AICodingTool> tools =
+      look == ToolLook::fresh ? scout->offeredTools() : scout->lastOffered();
+  for (hooks::AICodingTool tool : tools) {
     offers.push_back({tool, wiring_.contains(tool)});
   }
   return offers;
@@ -97,10 +99,10 @@ void PetMenuModel::wired(hooks::AICodingTool tool, const CLIOutcome& outcome) {
   if (NewToolScout* scout = runtime_.toolScout()) scout->offeredTools();
 }
 
-std::vector<MenuEntry> PetMenuModel::entries() {
+std::vector<MenuEntry> PetMenuModel::entries(ToolLook tools) {
   return petMenuEntries(runtime_.focusSnapshot(), runtime_.dueReminders(wallClock()),
-                        runtime_.machine().nudgeShown(), runtime_.agentSessions(), toolOffers(),
-                        Clock::now(), actions());
+                        runtime_.machine().nudgeShown(), runtime_.agentSessions(),
+                        toolOffers(tools), Clock::now(), actions());
 }
 
 std::vector<MenuEntry> PetMenuModel::dueReminderEntries() {

@@ -32,14 +32,17 @@ class PetMenuModel {
   PetMenuModel(const PetMenuModel&) = delete;
   PetMenuModel& operator=(const PetMenuModel&) = delete;
 
+  // Where the tools offered come from: a look at every tool made now (as a menu opens), or the
+  // scout's last one (for a copy kept in step every second, which must not probe files each time).
+  enum class ToolLook { fresh, last };
   // The whole menu.
-  std::vector<MenuEntry> entries();
+  std::vector<MenuEntry> entries(ToolLook tools = ToolLook::fresh);
   // Only the reminders due now, each to mark done or snooze.
   std::vector<MenuEntry> dueReminderEntries();
 
  private:
   PetMenuActions actions();
-  std::vector<ToolOffer> toolOffers();
+  std::vector<ToolOffer> toolOffers(ToolLook look);
   void wire(hooks::AICodingTool tool);
   void wired(hooks::AICodingTool tool, const CLIOutcome& outcome);
 

@@ -156,14 +156,13 @@ void PanelIcon::refreshLabel() {
 void PanelIcon::refreshMenu() {
   const NewToolScout* scout = runtime_.toolScout();
   MenuInputs inputs{runtime_.focusSnapshot(), runtime_.machine().nudgeShown(),
-                    runtime_.agentSessions().size(),
+                    runtime_.agentSessions().size(), runtime_.dueReminderCount(),
                     scout ? scout->lastOffered() : std::vector<hooks::AICodingTool>{}};
   if (!shown_->menuMoves && shown_->inputs == inputs) return;
-  const bool remindersDue = !runtime_.dueReminders(wallClock()).empty();
-  shown_->menuMoves =
-      inputs.focus.phase != FocusPhase::idle || inputs.nudge || inputs.agents > 0 || remindersDue;
+  // The focus entry counts down, each agent says for how long, a nudge may end by itself.
+  shown_->menuMoves = inputs.focus.phase != FocusPhase::idle || inputs.nudge || inputs.agents > 0;
   shown_->inputs = inputs;
-  shown_->menu.show(menu_.entries());
+  shown_->menu.show(menu_.entries(PetMenuModel::ToolLook::last));
 }
 
 void PanelIcon::setPresence(PanelIconPresence presence) {

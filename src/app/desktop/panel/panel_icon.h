@@ -6,8 +6,9 @@
 // It follows the pet at most once a second, riding on the frames the pet draws anyway (asleep the
 // dog still draws a few a second): nothing of its own wakes the pet. A second's look costs a few
 // comparisons while nothing can change; the menu is made afresh and compared each second only
-// while something in it moves with the clock (a focus session, agents at work, a nudge, a reminder
-// due) or after a change that could reach it (the focus timer's state, a nudge, the agents).
+// while something in it moves with the clock (a focus session, agents at work, a nudge) or after a
+// change that could reach it (the focus timer's state, a nudge, the agents, the reminders due, the
+// tools offered).
 //
 // On the GTK thread.
 #pragma once
@@ -59,6 +60,7 @@ class PanelIcon {
     FocusSnapshot focus;
     std::optional<Nudge> nudge;
     std::size_t agents = 0;
+    std::int64_t remindersDue = 0;
     std::vector<hooks::AICodingTool> toolsOffered;
     bool operator==(const MenuInputs&) const = default;
   };
