@@ -19,10 +19,9 @@ int runAutostart(const Arguments& arguments, CommandStreams& streams) {
     return fail(streams, "autostart takes on or off");
   }
   const bool wanted = words[0] == "on";
-  // Only an entry that is written needs to know what to start.
-  const Result<std::filesystem::path> self = thisExecutable();
-  if (wanted && !self.ok()) return fail(streams, self.description());
-  const std::filesystem::path program = self.ok() ? *self : std::filesystem::path();
+  const Result<std::filesystem::path> toStart = programToStart(wanted);
+  if (!toStart.ok()) return fail(streams, toStart.description());
+  const std::filesystem::path& program = *toStart;
 
   // The profile follows the entry. One that does not read is never overwritten: the entry is
   // switched all the same, since it alone decides what the session starts (and `autostart off`

@@ -17,8 +17,6 @@ namespace tailwick::app {
 namespace {
 
 constexpr std::string_view kCoatPrefix = "coatPattern.";
-// The field that is one switch with the autostart entry.
-constexpr std::string_view kLaunchAtLoginKey = "launchAtLogin";
 
 // A profile with every optional field present: its JSON tells each key's kind of value.
 Json keyKinds() {
@@ -152,10 +150,9 @@ Status saveProfile(ProfileFile& file, const DogProfile& profile,
       std::any_of(assignments.begin(), assignments.end(),
                   [](const Assignment& assignment) { return assignment.key == kLaunchAtLoginKey; });
   if (!switchesEntry) return file.save(profile);
-  const Result<std::filesystem::path> self = thisExecutable();
-  if (profile.launchAtLogin && !self.ok()) return self.error();
-  return switchLoginStart(profile.launchAtLogin, self.ok() ? *self : std::filesystem::path(),
-                          [&] { return file.save(profile); });
+  const Result<std::filesystem::path> program = programToStart(profile.launchAtLogin);
+  if (!program.ok()) return program.error();
+  return switchLoginStart(profile.launchAtLogin, *program, [&] { return file.save(profile); });
 }
 
 int showProfile(const ProfileFile& file, CommandStreams& streams) {

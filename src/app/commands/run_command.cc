@@ -159,9 +159,9 @@ constexpr auto kDemoEndPause = 3s;
 RuntimeOptions hostOptions() {
   RuntimeOptions options = RuntimeOptions::standard();
   options.launchAtLoginChanged = [](bool wanted) -> Status {
-    const Result<fs::path> self = thisExecutable();
-    if (wanted && !self.ok()) return self.error();
-    return followLoginStart(wanted, self.ok() ? *self : fs::path());
+    const Result<fs::path> program = programToStart(wanted);
+    if (!program.ok()) return program.error();
+    return followLoginStart(wanted, *program);
   };
   return options;
 }

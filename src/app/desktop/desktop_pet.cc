@@ -148,19 +148,19 @@ void DesktopPet::drawFrame() {
   lastFrame_ = now;
   const DogProfile& profile = runtime_.profile();
   const WindowLayout layout = currentLayout();
+  const std::vector<Rect> areas = window_->workAreas();
   if (layout != window_->layout()) {
     // A new size keeps the dog's feet where they were.
     const Point feet = feetOf(placement_->home(), window_->layout());
-    placement_->keepOnScreen(layout, window_->workAreas(), now, originForFeet(feet, layout));
+    placement_->keepOnScreen(layout, areas, now, originForFeet(feet, layout));
     window_->resize(layout, placement_->home());
   }
-  placement_->follow(profile.peekMode, profile.snapToEdges, layout, window_->workAreas(), now);
+  placement_->follow(profile.peekMode, profile.snapToEdges, layout, areas, now);
   window_->setOverlayLevel(profile.overlayLevel);
   const std::optional<Point> pointer = reportPointer();
   const PetFrame frame = runtime_.frame(now, wallClock());
-  const Placement placed =
-      placement_->frame({pointer, pointer_.pressed, needsTheUser(runtime_.machine())}, layout,
-                        window_->workAreas(), now);
+  const Placement placed = placement_->frame(
+      {pointer, pointer_.pressed, needsTheUser(runtime_.machine())}, layout, areas, now);
   window_->moveTo(placed.origin);
   if (frameListener_) frameListener_(now);
   panelIcon_->afterFrame(now);  // at most once a second

@@ -27,6 +27,11 @@ Result<std::filesystem::path> thisExecutable() {
   return self;
 }
 
+Result<std::filesystem::path> programToStart(bool wanted) {
+  if (!wanted) return std::filesystem::path();
+  return thisExecutable();
+}
+
 bool loginStartEntryExists() {
   std::error_code error;
   return std::filesystem::exists(autostartEntryPath(), error);

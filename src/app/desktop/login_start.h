@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "tailwick/platform/result.h"
 
@@ -23,6 +24,13 @@ namespace tailwick::app {
 // This program's executable, for the entry to start. Fails with "cannot tell where tailwick-pet
 // is: <reason>".
 Result<std::filesystem::path> thisExecutable();
+
+// The profile's field that is one switch with the entry.
+inline constexpr std::string_view kLaunchAtLoginKey = "launchAtLogin";
+
+// What an entry for `wanted` starts: this program when the entry is to be written (failing as
+// thisExecutable does), an empty path when it goes (nothing needs one then).
+Result<std::filesystem::path> programToStart(bool wanted);
 
 // Whether the autostart entry is there, which is whether the session starts the pet.
 bool loginStartEntryExists();

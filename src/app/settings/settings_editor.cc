@@ -8,10 +8,7 @@
 namespace tailwick::app {
 namespace {
 
-// The field that is one switch with the autostart entry.
-constexpr std::string_view kStartAtLoginKey = "launchAtLogin";
-
-bool isStartAtLogin(const SettingsField* field) { return field && field->key == kStartAtLoginKey; }
+bool isStartAtLogin(const SettingsField* field) { return field && field->key == kLaunchAtLoginKey; }
 
 }  // namespace
 
@@ -86,7 +83,7 @@ Status SettingsEditor::saveNow() {
   if (switched.ok() || profileTried) return switched;
   // The entry stayed as it was: so does the field, and the rest is saved.
   std::erase_if(waiting_, [](const Edit& edit) { return isStartAtLogin(edit.field); });
-  const Error entryProblem{std::string(findSettingsField(kStartAtLoginKey)->label) + ": " +
+  const Error entryProblem{std::string(findSettingsField(kLaunchAtLoginKey)->label) + ": " +
                            switched.description()};
   const DogProfile rest = withEdits(file_.current());
   if (waiting_.empty()) {
