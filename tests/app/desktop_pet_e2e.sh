@@ -126,6 +126,7 @@ menu_height() {
   done
   return 1
 }
+# open_menu: a right click on the dog, and its menu shown, ready for keys.
 open_menu() {
   xdotool mousemove $(($(dog_left) + 64)) $(($(dog_top) + 80)) click 3
   wait_until "the menu" menu_height >/dev/null
@@ -489,8 +490,7 @@ menu)
   start_pet
   [[ ! -e $XDG_DATA_HOME/Tailwick/reminders.json ]] || fail "a reminders file before the menu"
   geometry
-  xdotool mousemove $(($(dog_left) + 64)) $(($(dog_top) + 80)) click 3
-  sleep 1
+  open_menu
   # The fourth item: Water (log a cup).
   xdotool key Down Down Down Down Return
   cup_logged() { grep -qs '"dailyWaterCups" : 1' "$XDG_DATA_HOME/Tailwick/reminders.json"; }
@@ -506,8 +506,7 @@ acknowledge)
   bubble_shown() { shot bubble && probe bubble "count($above, whiteish) > 1500" >/dev/null; }
   bubble_gone() { shot bubble && probe bubble "count($above, whiteish) == 0" >/dev/null; }
   stretch_from_menu() {
-    xdotool mousemove $(($(dog_left) + 64)) $(($(dog_top) + 80)) click 3
-    sleep 1
+    open_menu
     # The third item: Stretch break.
     xdotool key Down Down Down Return
     wait_until "the stretch bubble" bubble_shown
@@ -519,8 +518,7 @@ acknowledge)
   xdotool mousemove $(($(dog_left) + 64)) $(($(dog_top) + 80)) click 1
   wait_until "the click to end the stretch" bubble_gone
   stretch_from_menu
-  xdotool mousemove $(($(dog_left) + 64)) $(($(dog_top) + 80)) click 3
-  sleep 1
+  open_menu
   # The first item: Done stretching.
   xdotool key Down Return
   wait_until "the menu to end the stretch" bubble_gone
@@ -624,8 +622,7 @@ settings_single_window)
   export DBUS_SESSION_BUS_ADDRESS=$address
   start_pet
   geometry
-  xdotool mousemove $(($(dog_left) + 64)) $(($(dog_top) + 80)) click 3
-  sleep 1
+  open_menu
   # The seventh item: Settings…
   xdotool key Down Down Down Down Down Down Down Return
   wait_until "the settings window" eval '[[ -n $(settings_window) ]]'
@@ -754,7 +751,8 @@ reminders_badge)
     fail "no number on the badge"
   shot two
   xdotool mousemove "$badge_x" "$badge_y" click 1
-  sleep 1
+  wait_until "the due reminders' menu" menu_height >/dev/null
+  sleep 0.5
   # The first of the two, then its first entry: Mark done.
   xdotool key Down Right Return
   one_done() { [[ $("$pet" reminders list | grep -c ' due ') == 1 ]]; }
